@@ -1,0 +1,492 @@
+// The Yes/No question on X11: a small modal dialog drawn with Xlib and Xft.
+#include "platform/question_box.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xft/Xft.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Text is drawn with Xft where fontconfig finds a font, and with a core font
+// otherwise (a bare server with no fontconfig set-up still has "fixed").
+struct Font {
+    XftFont* xft = nullptr;
+    XFontStruct* core = nullptr;
+};
+
+enum Colour { background, foreground, buttonFace, buttonPressed, buttonBorder, focusRing, iconDisc, iconMark, colourCount };
+
+constexpr const char* colourNames[colourCount] = {
+    "#efefef", "#202020", "#fafafa", "#d0d0d0", "#8a8a8a", "#3465a4", "#3465a4", "#ffffff",
+};
+
+enum Button { yesButton, noButton, buttonCount };
+
+constexpr const char* buttonLabels[buttonCount] = {"Yes", "No"};
+
+struct Rect {
+    int x, y, width, height;
+
+    bool contains(int px, int py) const
+    {
+        return px >= x && px < x + width && py >= y && py < y + height;
+    }
+};
+
+// Every measure derives from the text font's line height, so the box grows
+// with the font, and with it with the Xft.dpi resource.
+struct Layout {
+    int width = 0;
+    int height = 0;
+    Rect icon{};
+    int textX = 0;
+    int textBaseline = 0;
+    Rect buttons[buttonCount]{};
+};
+
+struct Box {
+    Display* display = nullptr;
+    int screen = 0;
+    Window window = None;
+    GC gc = nullptr;
+    Colormap colormap = None;
+    Visual* visual = nullptr;
+    Font textFont;
+    Font markFont;  // the larger "?" of the icon
+    XftDraw* draw = nullptr;
+    XftColor colours[colourCount]{};
+    int coloursAllocated = 0;
+    Layout layout;
+    Atom deleteWindow = None;
+    int focused = yesButton;
+    int pressed = -1;      // the button the mouse went down on, or -1
+    bool pointerIn = false;  // whether the pointer is still on that button
+};
+
+enum class Answer { pending, yes, no };
+
+int ignoreXError(Display* /*display*/, XErrorEvent* /*event*/)
+{
+    // A protocol error (a window that a window manager destroyed under us, a
+    // property it refused) must not end the program from inside a question.
+    return 0;
+}
+
+double screenDpi(Display* display)
+{
+    const char* resource = XGetDefault(display, "Xft", "dpi");
+    const double dpi = resource != nullptr ? std::atof(resource) : 0.0;
+    return dpi > 0.0 ? dpi : 96.0;
+}
+
+Font openFont(Display* display, int screen, const char* xftName, int corePixels)
+{
+    Font font;
+    font.xft = XftFontOpenName(display, screen, xftName);
+    if (font.xft != nullptr) {
+        return font;
+    }
+    char misc[96];
+    std::snprintf(misc, sizeof misc, "-misc-fixed-medium-r-normal--%d-*-*-*-*-*-iso8859-1", corePixels);
+    for (const char* name : {static_cast<const char*>(misc), "-*-fixed-medium-r-normal--*-120-*-*-*-*-iso8859-1", "fixed"}) {
+        font.core = XLoadQueryFont(display, name);
+        if (font.core != nullptr) {
+            break;
+        }
+    }
+    return font;
+}
+
+void closeFont(Display* display, Font& font)
+{
+    if (font.xft != nullptr) {
+        XftFontClose(display, font.xft);
+    }
+    if (font.core != nullptr) {
+        XFreeFont(display, font.core);
+    }
+    font = Font{};
+}
+
+bool isOpen(const Font& font)
+{
+    return font.xft != nullptr || font.core != nullptr;
+}
+
+int ascent(const Font& font)
+{
+    return font.xft != nullptr ? font.xft->ascent : font.core->ascent;
+}
+
+int descent(const Font& font)
+{
+    return font.xft != nullptr ? font.xft->descent : font.core->descent;
+}
+
+int textWidth(Display* display, const Font& font, const char* text)
+{
+    const int length = static_cast<int>(std::strlen(text));
+    if (font.xft != nullptr) {
+        XGlyphInfo extents;
+        XftTextExtentsUtf8(display, font.xft, reinterpret_cast<const FcChar8*>(text), length, &extents);
+        return extents.xOff;
+    }
+    return XTextWidth(font.core, text, length);
+}
+
+void drawText(Box& box, const Font& font, Colour colour, int x, int baseline, const char* text)
+{
+    const int length = static_cast<int>(std::strlen(text));
+    if (font.xft != nullptr) {
+        XftDrawStringUtf8(box.draw, &box.colours[colour], font.xft, x, baseline,
+                          reinterpret_cast<const FcChar8*>(text), length);
+        return;
+    }
+    XSetFont(box.display, box.gc, font.core->fid);
+    XSetForeground(box.display, box.gc, box.colours[colour].pixel);
+    XDrawString(box.display, box.window, box.gc, x, baseline, text, length);
+}
+
+Layout layOut(Display* display, const Font& font, const char* text)
+{
+    const int line = ascent(font) + descent(font);
+    const int pad = line;
+    Layout layout;
+
+    layout.icon = {pad, pad, 2 * line, 2 * line};
+    layout.textX = layout.icon.x + layout.icon.width + pad;
+    const int textWidthPx = textWidth(display, font, text);
+    layout.textBaseline = layout.icon.y + (layout.icon.height - line) / 2 + ascent(font);
+
+    int buttonWidth = 4 * line;
+    for (const char* label : buttonLabels) {
+        buttonWidth = std::max(buttonWidth, textWidth(display, font, label) + 2 * line);
+    }
+    const int buttonHeight = line + line * 3 / 4;
+    const int gap = line / 2;
+
+    const int contentWidth = layout.textX + textWidthPx + pad;
+    const int buttonsWidth = buttonCount * buttonWidth + (buttonCount - 1) * gap;
+    layout.width = std::max(contentWidth, pad + buttonsWidth + pad);
+    const int buttonY = layout.icon.y + layout.icon.height + pad;
+    layout.height = buttonY + buttonHeight + pad;
+
+    // Right-aligned, Yes first, as desktop dialogs place them.
+    int x = layout.width - pad - buttonsWidth;
+    for (Rect& button : layout.buttons) {
+        button = {x, buttonY, buttonWidth, buttonHeight};
+        x += buttonWidth + gap;
+    }
+    return layout;
+}
+
+void setAtomProperty(Box& box, const char* property, const char* value, int mode = PropModeReplace)
+{
+    const Atom atom = XInternAtom(box.display, value, False);
+    XChangeProperty(box.display, box.window, XInternAtom(box.display, property, False), XA_ATOM, 32, mode,
+                    reinterpret_cast<const unsigned char*>(&atom), 1);
+}
+
+void describeWindow(Box& box, const char* caption)
+{
+    XStoreName(box.display, box.window, caption);
+    XChangeProperty(box.display, box.window, XInternAtom(box.display, "_NET_WM_NAME", False),
+                    XInternAtom(box.display, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(caption), static_cast<int>(std::strlen(caption)));
+
+    char resName[] = "vantrelle";
+    char resClass[] = "Vantrelle";
+    XClassHint classHint{resName, resClass};
+    XSetClassHint(box.display, box.window, &classHint);
+
+    XWMHints wmHints{};
+    wmHints.flags = InputHint | StateHint;
+    wmHints.input = True;
+    wmHints.initial_state = NormalState;
+    XSetWMHints(box.display, box.window, &wmHints);
+
+    // A fixed size, centred; the position is the program's own request.
+    XSizeHints sizeHints{};
+    sizeHints.flags = USPosition | PPosition | PMinSize | PMaxSize;
+    sizeHints.x = (DisplayWidth(box.display, box.screen) - box.layout.width) / 2;
+    sizeHints.y = (DisplayHeight(box.display, box.screen) - box.layout.height) / 2;
+    sizeHints.min_width = sizeHints.max_width = box.layout.width;
+    sizeHints.min_height = sizeHints.max_height = box.layout.height;
+    XSetWMNormalHints(box.display, box.window, &sizeHints);
+
+    setAtomProperty(box, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG");
+    setAtomProperty(box, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE");
+    box.deleteWindow = XInternAtom(box.display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(box.display, box.window, &box.deleteWindow, 1);
+}
+
+bool allocateColours(Box& box)
+{
+    for (; box.coloursAllocated < colourCount; ++box.coloursAllocated) {
+        if (XftColorAllocName(box.display, box.visual, box.colormap, colourNames[box.coloursAllocated],
+                              &box.colours[box.coloursAllocated]) == False) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Opens everything the box needs; on failure says why and leaves what was
+// opened for closeBox().
+bool openBox(Box& box, const char* caption, const char* text)
+{
+    box.display = XOpenDisplay(nullptr);
+    if (box.display == nullptr) {
+        std::fprintf(stderr, "vantrelle: cannot show the question \"%s\": cannot open display \"%s\"\n", caption,
+                     XDisplayName(nullptr));
+        return false;
+    }
+    box.screen = DefaultScreen(box.display);
+    box.visual = DefaultVisual(box.display, box.screen);
+    box.colormap = DefaultColormap(box.display, box.screen);
+
+    const int textPixels = static_cast<int>(13.0 * screenDpi(box.display) / 96.0 + 0.5);
+    box.textFont = openFont(box.display, box.screen, "sans-10", textPixels);
+    if (!isOpen(box.textFont)) {
+        std::fprintf(stderr, "vantrelle: cannot show the question \"%s\": no usable font\n", caption);
+        return false;
+    }
+    if (!allocateColours(box)) {
+        std::fprintf(stderr, "vantrelle: cannot show the question \"%s\": cannot allocate colours\n", caption);
+        return false;
+    }
+    box.layout = layOut(box.display, box.textFont, text);
+    if (box.textFont.xft != nullptr) {
+        char markName[64];
+        std::snprintf(markName, sizeof markName, "sans:bold:pixelsize=%d", box.layout.icon.height * 3 / 4);
+        box.markFont.xft = XftFontOpenName(box.display, box.screen, markName);
+    }
+
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = box.colours[background].pixel;
+    attributes.event_mask =
+        ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask | StructureNotifyMask;
+    box.window = XCreateWindow(box.display, RootWindow(box.display, box.screen), 0, 0,
+                               static_cast<unsigned>(box.layout.width), static_cast<unsigned>(box.layout.height), 0,
+                               CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+    describeWindow(box, caption);
+    box.gc = XCreateGC(box.display, box.window, 0, nullptr);
+    if (box.textFont.xft != nullptr) {
+        box.draw = XftDrawCreate(box.display, box.window, box.visual, box.colormap);
+    }
+    return true;
+}
+
+void closeBox(Box& box)
+{
+    if (box.display == nullptr) {
+        return;
+    }
+    if (box.draw != nullptr) {
+        XftDrawDestroy(box.draw);
+    }
+    for (int i = 0; i < box.coloursAllocated; ++i) {
+        XftColorFree(box.display, box.visual, box.colormap, &box.colours[i]);
+    }
+    closeFont(box.display, box.markFont);
+    closeFont(box.display, box.textFont);
+    if (box.gc != nullptr) {
+        XFreeGC(box.display, box.gc);
+    }
+    if (box.window != None) {
+        XDestroyWindow(box.display, box.window);
+    }
+    XCloseDisplay(box.display);
+    box = Box{};
+}
+
+void drawIcon(Box& box)
+{
+    const Rect& icon = box.layout.icon;
+    XSetForeground(box.display, box.gc, box.colours[iconDisc].pixel);
+    XFillArc(box.display, box.window, box.gc, icon.x, icon.y, static_cast<unsigned>(icon.width),
+             static_cast<unsigned>(icon.height), 0, 360 * 64);
+
+    const Font& mark = isOpen(box.markFont) ? box.markFont : box.textFont;
+    const int x = icon.x + (icon.width - textWidth(box.display, mark, "?")) / 2;
+    const int baseline = icon.y + (icon.height - ascent(mark) - descent(mark)) / 2 + ascent(mark);
+    drawText(box, mark, iconMark, x, baseline, "?");
+}
+
+void drawButton(Box& box, int button)
+{
+    const Rect& r = box.layout.buttons[button];
+    const bool sunken = box.pressed == button && box.pointerIn;
+    XSetForeground(box.display, box.gc, box.colours[sunken ? buttonPressed : buttonFace].pixel);
+    XFillRectangle(box.display, box.window, box.gc, r.x, r.y, static_cast<unsigned>(r.width),
+                   static_cast<unsigned>(r.height));
+    XSetForeground(box.display, box.gc, box.colours[buttonBorder].pixel);
+    XDrawRectangle(box.display, box.window, box.gc, r.x, r.y, static_cast<unsigned>(r.width - 1),
+                   static_cast<unsigned>(r.height - 1));
+    if (box.focused == button) {
+        XSetForeground(box.display, box.gc, box.colours[focusRing].pixel);
+        XSetLineAttributes(box.display, box.gc, 2, LineSolid, CapButt, JoinMiter);
+        XDrawRectangle(box.display, box.window, box.gc, r.x + 2, r.y + 2, static_cast<unsigned>(r.width - 5),
+                       static_cast<unsigned>(r.height - 5));
+        XSetLineAttributes(box.display, box.gc, 0, LineSolid, CapButt, JoinMiter);
+    }
+
+    const char* label = buttonLabels[button];
+    const Font& font = box.textFont;
+    const int shift = sunken ? 1 : 0;
+    const int x = r.x + (r.width - textWidth(box.display, font, label)) / 2 + shift;
+    const int baseline = r.y + (r.height - ascent(font) - descent(font)) / 2 + ascent(font) + shift;
+    drawText(box, font, foreground, x, baseline, label);
+}
+
+void drawBox(Box& box, const char* text)
+{
+    XClearWindow(box.display, box.window);
+    drawIcon(box);
+    drawText(box, box.textFont, foreground, box.layout.textX, box.layout.textBaseline, text);
+    for (int button = 0; button < buttonCount; ++button) {
+        drawButton(box, button);
+    }
+    XFlush(box.display);
+}
+
+int buttonAt(const Box& box, int x, int y)
+{
+    for (int button = 0; button < buttonCount; ++button) {
+        if (box.layout.buttons[button].contains(x, y)) {
+            return button;
+        }
+    }
+    return -1;
+}
+
+Answer answerFor(int button)
+{
+    return button == yesButton ? Answer::yes : Answer::no;
+}
+
+Answer onKeyPress(Box& box, XKeyEvent& event, bool& redraw)
+{
+    switch (XLookupKeysym(&event, 0)) {
+    case XK_Return:
+    case XK_KP_Enter:
+    case XK_space:
+        return answerFor(box.focused);
+    case XK_y:
+        return Answer::yes;
+    case XK_n:
+    case XK_Escape:
+        return Answer::no;
+    case XK_Tab:
+    case XK_ISO_Left_Tab:
+    case XK_Left:
+    case XK_Right:
+    case XK_Up:
+    case XK_Down:
+        box.focused = box.focused == yesButton ? noButton : yesButton;
+        redraw = true;
+        return Answer::pending;
+    default:
+        return Answer::pending;
+    }
+}
+
+// With no window manager nobody gives the box the keyboard, and the server's
+// focus follows the pointer; a window left a child of the root is unmanaged.
+void takeFocusIfUnmanaged(Box& box)
+{
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned childCount = 0;
+    if (XQueryTree(box.display, box.window, &root, &parent, &children, &childCount) != 0) {
+        XFree(children);
+        if (parent == root) {
+            XSetInputFocus(box.display, box.window, RevertToParent, CurrentTime);
+        }
+    }
+}
+
+Answer handle(Box& box, XEvent& event, const char* text)
+{
+    bool redraw = false;
+    Answer answer = Answer::pending;
+    switch (event.type) {
+    case Expose:
+        redraw = event.xexpose.count == 0;
+        break;
+    case MapNotify:
+        takeFocusIfUnmanaged(box);
+        break;
+    case KeyPress:
+        answer = onKeyPress(box, event.xkey, redraw);
+        break;
+    case ButtonPress:
+        if (event.xbutton.button == Button1) {
+            box.pressed = buttonAt(box, event.xbutton.x, event.xbutton.y);
+            box.pointerIn = box.pressed >= 0;
+            if (box.pressed >= 0) {
+                box.focused = box.pressed;
+            }
+            redraw = true;
+        }
+        break;
+    case MotionNotify:
+        if (box.pressed >= 0) {
+            const bool in = buttonAt(box, event.xmotion.x, event.xmotion.y) == box.pressed;
+            redraw = in != box.pointerIn;
+            box.pointerIn = in;
+        }
+        break;
+    case ButtonRelease:
+        if (event.xbutton.button == Button1 && box.pressed >= 0) {
+            if (buttonAt(box, event.xbutton.x, event.xbutton.y) == box.pressed) {
+                answer = answerFor(box.pressed);
+            }
+            box.pressed = -1;
+            box.pointerIn = false;
+            redraw = true;
+        }
+        break;
+    case ClientMessage:
+        if (static_cast<Atom>(event.xclient.data.l[0]) == box.deleteWindow) {
+            answer = Answer::no;
+        }
+        break;
+    default:
+        break;
+    }
+    if (redraw && answer == Answer::pending) {
+        drawBox(box, text);
+    }
+    return answer;
+}
+
+}  // namespace
+
+bool askYesNo(const char* caption, const char* text)
+{
+    XErrorHandler previousHandler = XSetErrorHandler(ignoreXError);
+    Box box;
+    Answer answer = Answer::no;
+    if (openBox(box, caption, text)) {
+        XMapRaised(box.display, box.window);
+        answer = Answer::pending;
+        while (answer == Answer::pending) {
+            XEvent event;
+            XNextEvent(box.display, &event);
+            answer = handle(box, event, text);
+        }
+        XSync(box.display, False);
+    }
+    closeBox(box);
+    XSetErrorHandler(previousHandler);
+    return answer == Answer::yes;
+}

@@ -1,0 +1,37 @@
+// The full-screen question, and the switch to the game mode on Yes.
+#include <cstdio>
+
+#include <GL/glut.h>
+
+#include "platform/question_box.h"
+#include "startup/startup.h"
+#include "state/state.h"
+
+namespace {
+
+constexpr int gameWidth = 640;
+constexpr int gameHeight = 480;
+constexpr int gameBitsPerPixel = 16;
+
+}  // namespace
+
+void chooseFullscreen()
+{
+    fullscreen = askYesNo("Start FullScreen?", "Click Yes to go to full screen (Recommended)");
+    if (!fullscreen) {
+        return;
+    }
+
+    char mode[16];
+    std::snprintf(mode, sizeof mode, "%dx%d:%d", gameWidth, gameHeight, gameBitsPerPixel);
+    glutGameModeString(mode);
+    if (glutGameModeGet(GLUT_GAME_MODE_POSSIBLE) == 0) {
+        fullscreen = false;  // not an error: the ordinary window opens instead
+        return;
+    }
+    glutEnterGameMode();
+    // On X11 freeglut sizes the game-mode window to the whole virtual screen,
+    // of which the switched monitor shows only the top-left corner; fit the
+    // window to the mode so the picture is whole and has the mode's aspect.
+    glutReshapeWindow(gameWidth, gameHeight);
+}

@@ -1,0 +1,11 @@
+// Start-up steps that run before the main loop, between GLUT's set-up and
+// the first frame.
+#pragma once
+
+// Asks whether to run full screen and, on Yes, enters the 640 x 480 game
+// mode where GLUT can set it. Sets the fullscreen flag.
+void chooseFullscreen();
+
+// Prints the driver report and key help, and sets the render state. Needs the
+// window's context current.
+void initGL();

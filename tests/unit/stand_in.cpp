@@ -1,0 +1,110 @@
+// Definitions of the GL, GLU and GLUT entry points that record each call
+// instead of drawing, and a question box that answers as scripted.
+#include "stand_in.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include <GL/glut.h>
+
+#include "platform/question_box.h"
+
+namespace {
+
+StandIn state;
+
+void format(std::ostringstream& out, const char* text)
+{
+    out << '"' << text << '"';
+}
+
+template <typename T>
+void format(std::ostringstream& out, T value)
+{
+    out << +value;
+}
+
+template <typename... Args>
+void record(const char* name, Args... args)
+{
+    std::ostringstream out;
+    out.precision(17);
+    out << name << '(';
+    bool first = true;
+    ((out << (first ? "" : ", "), format(out, args), first = false), ...);
+    out << ')';
+    state.calls.push_back(out.str());
+    if (state.echoToStdout) {
+        std::printf("%s\n", out.str().c_str());
+    }
+}
+
+}  // namespace
+
+StandIn& standIn()
+{
+    return state;
+}
+
+void resetStandIn()
+{
+    state = StandIn{};
+}
+
+bool askYesNo(const char* caption, const char* text)
+{
+    record("askYesNo", caption, text);
+    return state.questionAnswer;
+}
+
+extern "C" {
+
+void glClear(GLbitfield mask) { record("glClear", mask); }
+void glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { record("glClearColor", r, g, b, a); }
+void glShadeModel(GLenum mode) { record("glShadeModel", mode); }
+void glLoadIdentity() { record("glLoadIdentity"); }
+void glMatrixMode(GLenum mode) { record("glMatrixMode", mode); }
+void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) { record("glViewport", x, y, w, h); }
+void glBegin(GLenum mode) { record("glBegin", mode); }
+void glEnd() { record("glEnd"); }
+void glColor3f(GLfloat r, GLfloat g, GLfloat b) { record("glColor3f", r, g, b); }
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { record("glVertex3f", x, y, z); }
+void glFlush() { record("glFlush"); }
+
+const GLubyte* glGetString(GLenum name)
+{
+    record("glGetString", name);
+    const char* value = name == GL_VENDOR ? state.vendor : name == GL_RENDERER ? state.renderer
+                      : name == GL_VERSION ? state.version : nullptr;
+    return reinterpret_cast<const GLubyte*>(value);
+}
+
+void gluLookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, GLdouble cz, GLdouble ux, GLdouble uy,
+               GLdouble uz)
+{
+    record("gluLookAt", ex, ey, ez, cx, cy, cz, ux, uy, uz);
+}
+
+void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar)
+{
+    record("gluPerspective", fovy, aspect, zNear, zFar);
+}
+
+void glutSwapBuffers() { record("glutSwapBuffers"); }
+void glutGameModeString(const char* mode) { record("glutGameModeString", mode); }
+void glutLeaveGameMode() { record("glutLeaveGameMode"); }
+void glutReshapeWindow(int width, int height) { record("glutReshapeWindow", width, height); }
+
+int glutGameModeGet(GLenum query)
+{
+    record("glutGameModeGet", query);
+    return query == GLUT_GAME_MODE_POSSIBLE && state.gameModePossible ? 1 : 0;
+}
+
+int glutEnterGameMode()
+{
+    record("glutEnterGameMode");
+    return 1;
+}
+
+}  // extern "C"

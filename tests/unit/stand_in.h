@@ -1,0 +1,33 @@
+// A recording stand-in for the GL, GLU and GLUT calls the program makes, and a
+// scripted answer for its question box.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <GL/glut.h>
+
+struct StandIn {
+    std::vector<std::string> calls;  // "name(arg, ...)", numbers in full precision
+    bool gameModePossible = false;
+    bool questionAnswer = false;
+    const char* vendor = "Vendor";
+    const char* renderer = "Renderer";
+    const char* version = "Version";
+    // Also writes each call to standard output, interleaved with the program's
+    // own output, for tests that read a child process's output.
+    bool echoToStdout = false;
+};
+
+// The stand-in's state, reset to the above by resetStandIn().
+StandIn& standIn();
+void resetStandIn();
+
+// Names a parameterised case after the name field of its row.
+struct CaseName {
+    template <typename Info>
+    std::string operator()(const Info& info) const
+    {
+        return info.param.name;
+    }
+};
