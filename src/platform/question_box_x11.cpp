@@ -194,6 +194,12 @@ void setAtomProperty(Box& box, const char* property, const char* value, int mode
                     reinterpret_cast<const unsigned char*>(&atom), 1);
 }
 
+Rect centredOnScreen(const Box& box)
+{
+    return {(DisplayWidth(box.display, box.screen) - box.layout.width) / 2,
+            (DisplayHeight(box.display, box.screen) - box.layout.height) / 2, box.layout.width, box.layout.height};
+}
+
 void describeWindow(Box& box, const char* caption)
 {
     XStoreName(box.display, box.window, caption);
@@ -212,11 +218,12 @@ void describeWindow(Box& box, const char* caption)
     wmHints.initial_state = NormalState;
     XSetWMHints(box.display, box.window, &wmHints);
 
-    // A fixed size, centred; the position is the program's own request.
+    // A fixed size, and the centred position as the program's own request.
+    const Rect place = centredOnScreen(box);
     XSizeHints sizeHints{};
     sizeHints.flags = USPosition | PPosition | PMinSize | PMaxSize;
-    sizeHints.x = (DisplayWidth(box.display, box.screen) - box.layout.width) / 2;
-    sizeHints.y = (DisplayHeight(box.display, box.screen) - box.layout.height) / 2;
+    sizeHints.x = place.x;
+    sizeHints.y = place.y;
     sizeHints.min_width = sizeHints.max_width = box.layout.width;
     sizeHints.min_height = sizeHints.max_height = box.layout.height;
     XSetWMNormalHints(box.display, box.window, &sizeHints);
@@ -273,8 +280,9 @@ bool openBox(Box& box, const char* caption, const char* text)
     attributes.background_pixel = box.colours[background].pixel;
     attributes.event_mask =
         ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask | StructureNotifyMask;
-    box.window = XCreateWindow(box.display, RootWindow(box.display, box.screen), 0, 0,
-                               static_cast<unsigned>(box.layout.width), static_cast<unsigned>(box.layout.height), 0,
+    const Rect place = centredOnScreen(box);
+    box.window = XCreateWindow(box.display, RootWindow(box.display, box.screen), place.x, place.y,
+                               static_cast<unsigned>(place.width), static_cast<unsigned>(place.height), 0,
                                CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
     describeWindow(box, caption);
     box.gc = XCreateGC(box.display, box.window, 0, nullptr);

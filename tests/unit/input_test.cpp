@@ -3,6 +3,7 @@
 
 #include "child_process.h"
 #include "input/input.h"
+#include "case_name.h"
 #include "stand_in.h"
 #include "state/state.h"
 

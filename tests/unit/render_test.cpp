@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "render/render.h"
+#include "case_name.h"
 #include "stand_in.h"
 
 namespace {

@@ -22,12 +22,3 @@ struct StandIn {
 // The stand-in's state, reset to the above by resetStandIn().
 StandIn& standIn();
 void resetStandIn();
-
-// Names a parameterised case after the name field of its row.
-struct CaseName {
-    template <typename Info>
-    std::string operator()(const Info& info) const
-    {
-        return info.param.name;
-    }
-};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "case_name.h"
 #include "stand_in.h"
 #include "startup/startup.h"
 #include "state/state.h"

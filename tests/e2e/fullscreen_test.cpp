@@ -1,0 +1,155 @@
+// The full-screen path on a server that can switch modes: Xorg with the dummy
+// video driver, with and without a window manager.
+
+// gtest comes before Xlib, whose macros (None, Bool) clash with its names.
+#include <gtest/gtest.h>
+
+#include "case_name.h"
+#include "harness.h"
+
+#include <X11/Xatom.h>
+#include <X11/extensions/xf86vmode.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct Mode {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Mode& o) const { return width == o.width && height == o.height; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Mode& m)
+{
+    return out << m.width << "x" << m.height;
+}
+
+Mode currentMode(Display* d)
+{
+    int dotClock = 0;
+    XF86VidModeModeLine line{};
+    if (!XF86VidModeGetModeLine(d, DefaultScreen(d), &dotClock, &line)) {
+        return {};
+    }
+    if (line.privsize > 0) {
+        XFree(line.c_private);
+    }
+    return {line.hdisplay, line.vdisplay};
+}
+
+bool windowManagerRunning(Display* d)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False),
+                                          0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                       count == 1;
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return found;
+}
+
+// Any window with the title, mapped or not.
+bool titledWindowExists(Display* d, const std::string& title)
+{
+    bool found = false;
+    std::function<void(Window)> visit = [&](Window w) {
+        found = found || windowName(d, w) == title;
+        Window root = None;
+        Window parent = None;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(d, w, &root, &parent, &children, &count) != 0) {
+            for (unsigned i = 0; i < count; ++i) {
+                visit(children[i]);
+            }
+            XFree(children);
+        }
+    };
+    visit(DefaultRootWindow(d));
+    return found;
+}
+
+struct ManagerCase {
+    const char* name;
+    bool withWindowManager;
+};
+
+class Fullscreen : public testing::TestWithParam<ManagerCase> {
+protected:
+    void SetUp() override
+    {
+        server = std::make_unique<XServer>(XServer::Kind::xorgDummy);
+        if (!server->failure().empty() && geteuid() != 0) {
+            GTEST_SKIP() << "Xorg refuses a private configuration to a user without a console: "
+                         << server->failure();
+        }
+        ASSERT_EQ(server->failure(), "");
+        d = server->display();
+        ASSERT_EQ(currentMode(d), (Mode{1024, 768}));
+        if (GetParam().withWindowManager) {
+            windowManager = std::make_unique<Program>(std::vector<std::string>{"openbox", "--sm-disable"},
+                                                      environmentFor(*server));
+            ASSERT_TRUE(waitFor(d, 20s, [&] { return windowManagerRunning(d); })) << windowManager->err();
+        }
+    }
+
+    void TearDown() override
+    {
+        program.reset();
+        windowManager.reset();
+        server.reset();
+    }
+
+    std::unique_ptr<XServer> server;
+    Display* d = nullptr;
+    std::unique_ptr<Program> windowManager;
+    std::unique_ptr<Program> program;
+};
+
+TEST_P(Fullscreen, YesSwitchesTo640x480ShowsTheWholeTriangleAndEscapeRestores)
+{
+    program = std::make_unique<Program>(vantrelleCommand(), environmentFor(*server));
+    Window box = None;
+    ASSERT_TRUE(waitFor(d, 20s, [&] { return (box = findWindow(d, "Start FullScreen?")) != None; }))
+        << program->err();
+    QuestionButtons buttons;
+    ASSERT_TRUE(waitFor(d, 10s, [&] { return findQuestionButtons(d, box, buttons); }));
+    movePointer(d, 2, 2);
+    typeKey(d, "y");
+
+    EXPECT_TRUE(waitFor(d, 20s, [&] { return currentMode(d) == Mode{640, 480}; }))
+        << "mode is " << currentMode(d) << "; stderr: " << program->err();
+    // The switched monitor shows the top-left 640x480 of the screen.
+    std::string problem;
+    EXPECT_TRUE(waitFor(d, 10s, [&] {
+        problem = triangleProblem(Capture(d, {0, 0, 640, 480}));
+        return problem.empty();
+    })) << problem;
+    EXPECT_FALSE(titledWindowExists(d, "Example Vantrelle (Oskerand Maudrin)"));
+
+    typeKey(d, "Escape");
+    ASSERT_TRUE(program->waitForExit(10s)) << "still running after Escape";
+    EXPECT_TRUE(program->exitedNormally()) << "ended by signal " << program->termSignal();
+    EXPECT_EQ(program->exitStatus(), 1);
+    EXPECT_EQ(currentMode(d), (Mode{1024, 768}));
+    const std::string out = program->out();
+    EXPECT_NE(out.find("\nTouches :\n\tESC - Quitter\n\nAuteur: Maudrin Oskerand\n"), std::string::npos) << out;
+    const std::string err = program->err();
+    for (const char* sign : {"freeglut (", "X Error", "X connection", "GL error"}) {
+        EXPECT_EQ(err.find(sign), std::string::npos) << err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, Fullscreen,
+                         testing::Values(ManagerCase{"NoWindowManager", false}, ManagerCase{"Openbox", true}),
+                         CaseName());
+
+}  // namespace

@@ -1,0 +1,619 @@
+// X servers, programs, deadlines, XTEST input and screen probes for the
+// end-to-end tests.
+#include "harness.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path) << text;
+}
+
+std::string lastLines(const std::string& text, int count)
+{
+    size_t start = text.size();
+    for (int i = 0; i <= count && start > 0; ++i) {
+        start = text.rfind('\n', start - 1);
+        if (start == std::string::npos) {
+            return text;
+        }
+    }
+    return text.substr(start + 1);
+}
+
+// fork() and exec() with the standard streams redirected to files;
+// extraFd stays open in the child.
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+            const std::string& outPath, const std::string& errPath, int extraFd = -1)
+{
+    std::vector<char*> args;
+    for (const std::string& a : argv) {
+        args.push_back(const_cast<char*>(a.c_str()));
+    }
+    args.push_back(nullptr);
+    std::vector<char*> env;
+    for (const std::string& e : environment) {
+        env.push_back(const_cast<char*>(e.c_str()));
+    }
+    env.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // A process group of its own, so a server's helpers go with it.
+        setpgid(0, 0);
+        const int in = open("/dev/null", O_RDONLY);
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(in, STDIN_FILENO);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        for (int fd = 3; fd < 1024; ++fd) {
+            if (fd != extraFd) {
+                close(fd);
+            }
+        }
+        execvpe(args[0], args.data(), env.data());
+        std::fprintf(stderr, "cannot run %s: %s\n", args[0], std::strerror(errno));
+        _exit(127);
+    }
+    return pid;
+}
+
+// Ends a process group: politely first, then for certain.
+void stopGroup(pid_t pid)
+{
+    if (pid <= 0) {
+        return;
+    }
+    kill(-pid, SIGTERM);
+    const auto deadline = Clock::now() + 5s;
+    while (Clock::now() < deadline) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            kill(-pid, SIGKILL);  // anything the leader left behind
+            return;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    kill(-pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+const char* const dummyConfig = R"(Section "ServerFlags"
+    Option "AutoAddDevices" "false"
+    Option "AutoEnableDevices" "false"
+    Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+    Identifier "dummy"
+    Driver "dummy"
+    VideoRam 16384
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 28.0-80.0
+    VertRefresh 48.0-75.0
+    Modeline "1024x768" 65.00 1024 1048 1184 1344 768 771 777 806 -hsync -vsync
+    Modeline "640x480" 25.175 640 656 752 800 480 490 492 525 -hsync -vsync
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "dummy"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Modes "1024x768" "640x480"
+        Virtual 1024 768
+    EndSubSection
+EndSection
+)";
+
+// Windows vanish between a query and the next request; such errors are
+// part of watching a live server.
+int tolerateXError(Display* /*display*/, XErrorEvent* /*event*/)
+{
+    return 0;
+}
+
+std::vector<std::string> serverCommand(XServer::Kind kind, const std::string& scratch, int displayFd)
+{
+    const std::string fd = std::to_string(displayFd);
+    if (kind == XServer::Kind::xvfb) {
+        return {"Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"};
+    }
+    const std::string config = scratch + "/xorg.conf";
+    const std::string configDir = scratch + "/xorg.conf.d";
+    writeFile(config, dummyConfig);
+    mkdir(configDir.c_str(), 0700);
+    return {"Xorg",      "-displayfd", fd,          "-config",  config,  "-configdir", configDir,
+            "-noreset",  "-nolisten",  "tcp",       "-logfile", scratch + "/xorg.log"};
+}
+
+// The display number the server writes to the -displayfd pipe when ready.
+std::string readDisplayNumber(int fd, pid_t server, std::chrono::milliseconds timeout)
+{
+    std::string number;
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 50) > 0) {
+            char c = 0;
+            if (read(fd, &c, 1) != 1) {
+                return "";
+            }
+            if (c == '\n') {
+                return number;
+            }
+            number += c;
+        }
+        if (waitpid(server, nullptr, WNOHANG) == server) {
+            return "";
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+ScratchDir::ScratchDir()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/vantrelle-test-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a scratch folder: " + std::string(std::strerror(errno)));
+    }
+    path_ = pattern;
+}
+
+ScratchDir::~ScratchDir()
+{
+    const std::string command = "rm -rf '" + path_ + "'";
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "could not remove %s\n", path_.c_str());
+    }
+}
+
+XServer::XServer(Kind kind)
+{
+    int fds[2];
+    if (pipe(fds) != 0) {
+        failure_ = "pipe: " + std::string(std::strerror(errno));
+        return;
+    }
+    const std::vector<std::string> command = serverCommand(kind, scratch_.path(), fds[1]);
+    const std::string log = scratch_.path() + "/server.err";
+    pid_ = spawn(command, {"PATH=" + std::string(std::getenv("PATH"))}, scratch_.path() + "/server.out", log, fds[1]);
+    close(fds[1]);
+    const std::string number = readDisplayNumber(fds[0], pid_, 30s);
+    close(fds[0]);
+    if (number.empty()) {
+        failure_ = command[0] + " did not start: " + lastLines(readFile(log), 6);
+        return;
+    }
+    name_ = ":" + number;
+    display_ = XOpenDisplay(name_.c_str());
+    if (display_ == nullptr) {
+        failure_ = "cannot connect to " + command[0] + " on " + name_;
+        return;
+    }
+    XSetErrorHandler(tolerateXError);
+    // Wakes waitFor() whenever a top-level window comes, goes or changes.
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, False);
+}
+
+XServer::~XServer()
+{
+    if (display_ != nullptr) {
+        XCloseDisplay(display_);
+    }
+    stopGroup(pid_);
+}
+
+Program::Program(const std::vector<std::string>& argv, const std::vector<std::string>& environment)
+{
+    pid_ = spawn(argv, environment, scratch_.path() + "/out", scratch_.path() + "/err");
+}
+
+Program::~Program()
+{
+    if (!ended_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool Program::reap(int options)
+{
+    if (ended_) {
+        return true;
+    }
+    int status = 0;
+    if (waitpid(pid_, &status, options) != pid_) {
+        return false;
+    }
+    ended_ = true;
+    exited_ = WIFEXITED(status);
+    status_ = exited_ ? WEXITSTATUS(status) : -1;
+    signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return true;
+}
+
+bool Program::running()
+{
+    return !reap(WNOHANG);
+}
+
+bool Program::waitForExit(std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (!reap(WNOHANG)) {
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+std::string Program::out() const
+{
+    return readFile(scratch_.path() + "/out");
+}
+
+std::string Program::err() const
+{
+    return readFile(scratch_.path() + "/err");
+}
+
+std::vector<std::string> vantrelleCommand(const std::vector<std::string>& extraArgs)
+{
+    std::vector<std::string> command = {VANTRELLE_EXECUTABLE, "-gldebug"};
+    command.insert(command.end(), extraArgs.begin(), extraArgs.end());
+    return command;
+}
+
+std::vector<std::string> environmentFor(const XServer& server)
+{
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0) {
+            environment.emplace_back(*e);
+        }
+    }
+    environment.push_back("DISPLAY=" + server.name());
+    environment.emplace_back("LIBGL_ALWAYS_SOFTWARE=1");
+    return environment;
+}
+
+bool waitFor(Display* display, std::chrono::milliseconds timeout, const std::function<bool()>& condition)
+{
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        if (condition()) {
+            return true;
+        }
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+        pollfd p{ConnectionNumber(display), POLLIN, 0};
+        poll(&p, 1, 20);
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+        }
+    }
+}
+
+namespace {
+
+template <typename Visit>
+void forEachWindow(Display* display, Window window, const Visit& visit)
+{
+    visit(window);
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
+        return;
+    }
+    for (unsigned i = 0; i < count; ++i) {
+        forEachWindow(display, children[i], visit);
+    }
+    XFree(children);
+}
+
+bool viewable(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+}  // namespace
+
+std::string windowName(Display* display, Window window)
+{
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) == 0 || name == nullptr) {
+        return "";
+    }
+    std::string result = name;
+    XFree(name);
+    return result;
+}
+
+Window findWindow(Display* display, const std::string& title)
+{
+    Window found = None;
+    forEachWindow(display, DefaultRootWindow(display), [&](Window w) {
+        if (found == None && windowName(display, w) == title && viewable(display, w)) {
+            found = w;
+        }
+    });
+    return found;
+}
+
+std::vector<Window> viewableTopLevels(Display* display)
+{
+    std::vector<Window> result;
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
+        for (unsigned i = 0; i < count; ++i) {
+            if (viewable(display, children[i])) {
+                result.push_back(children[i]);
+            }
+        }
+        XFree(children);
+    }
+    return result;
+}
+
+Rect geometryOnRoot(Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    int x = 0;
+    int y = 0;
+    Window child = None;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
+Capture::Capture(Display* display, const Rect& area) : area_(area)
+{
+    XImage* image = XGetImage(display, DefaultRootWindow(display), area.x, area.y,
+                              static_cast<unsigned>(area.width), static_cast<unsigned>(area.height), AllPlanes,
+                              ZPixmap);
+    if (image == nullptr) {
+        return;
+    }
+    pixels_.reserve(static_cast<size_t>(area.width) * static_cast<size_t>(area.height));
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            pixels_.push_back({static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
+                               static_cast<int>(p & 0xff)});
+        }
+    }
+    XDestroyImage(image);
+}
+
+Rgb Capture::at(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= area_.width || y >= area_.height || pixels_.empty()) {
+        return {-1, -1, -1};
+    }
+    return pixels_[static_cast<size_t>(y) * static_cast<size_t>(area_.width) + static_cast<size_t>(x)];
+}
+
+void pressKey(Display* display, const char* keysymName, bool down)
+{
+    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keysymName));
+    XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+    XFlush(display);
+}
+
+void typeKey(Display* display, const char* keysymName)
+{
+    pressKey(display, keysymName, true);
+    pressKey(display, keysymName, false);
+}
+
+void movePointer(Display* display, int x, int y)
+{
+    XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+    XFlush(display);
+}
+
+void pressButton(Display* display, bool down)
+{
+    XTestFakeButtonEvent(display, Button1, down ? True : False, CurrentTime);
+    XFlush(display);
+}
+
+void click(Display* display, int x, int y)
+{
+    movePointer(display, x, y);
+    pressButton(display, true);
+    pressButton(display, false);
+}
+
+void sendDeleteWindow(Display* display, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+namespace {
+
+struct Point {
+    double x, y;
+};
+
+// The eye is 5 units from the triangle's plane with a 45 degree vertical
+// field of view and the window's aspect.
+Point project(Point p, int width, int height)
+{
+    const double halfHeight = 5.0 * std::tan(22.5 * M_PI / 180.0);
+    const double aspect = static_cast<double>(width) / height;
+    const double ndcX = p.x / (halfHeight * aspect);
+    const double ndcY = p.y / halfHeight;
+    return {(ndcX + 1.0) / 2.0 * width, (1.0 - ndcY) / 2.0 * height};
+}
+
+std::string describe(const std::string& what, Point at, Rgb seen)
+{
+    std::ostringstream text;
+    text << what << " at (" << static_cast<int>(at.x) << ", " << static_cast<int>(at.y) << ") is (" << seen.r << ", "
+         << seen.g << ", " << seen.b << ")";
+    return text.str();
+}
+
+bool black(Rgb c)
+{
+    return c.r <= 8 && c.g <= 8 && c.b <= 8;
+}
+
+}  // namespace
+
+std::string triangleProblem(const Capture& picture)
+{
+    const int w = picture.area().width;
+    const int h = picture.area().height;
+    const Point corners[3] = {{-1.5, -1.0}, {1.5, -1.0}, {0.0, 1.0}};
+    const Point centre = {0.0, -1.0 / 3.0};
+    const char* const colourNames[3] = {"red", "green", "blue"};
+    auto lerp = [](Point a, Point b, double t) { return Point{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}; };
+
+    // Probes that fall outside a narrow picture are left out: the
+    // projection clips the triangle there.
+    std::string problem;
+    auto check = [&](const std::string& what, Point inPlane, const std::function<bool(Rgb)>& expected) {
+        const Point p = project(inPlane, w, h);
+        const Rgb seen = picture.at(static_cast<int>(p.x), static_cast<int>(p.y));
+        if (problem.empty() && seen.r >= 0 && !expected(seen)) {
+            problem = describe(what, p, seen);
+        }
+    };
+    for (int i = 0; i < 3; ++i) {
+        check(std::string("near the ") + colourNames[i] + " corner", lerp(centre, corners[i], 0.8), [i](Rgb c) {
+            const int channels[3] = {c.r, c.g, c.b};
+            for (int k = 0; k < 3; ++k) {
+                if ((k == i) != (channels[k] >= 170) || (k != i && channels[k] > 60)) {
+                    return false;
+                }
+            }
+            return true;
+        });
+        check(std::string("beyond the ") + colourNames[i] + " corner", lerp(centre, corners[i], 1.15), black);
+        // Either side of each edge's middle, which shows the slope of the sides.
+        const Point middle = lerp(corners[i], corners[(i + 1) % 3], 0.5);
+        const Point opposite = corners[(i + 2) % 3];
+        check("inside an edge", lerp(middle, opposite, 0.2), [](Rgb c) { return !black(c); });
+        check("outside an edge", lerp(middle, opposite, -0.2), black);
+    }
+    check("the centre", centre, [](Rgb c) {
+        return c.r >= 55 && c.r <= 115 && c.g >= 55 && c.g <= 115 && c.b >= 55 && c.b <= 115;
+    });
+    if (problem.empty()) {
+        for (Point p : {Point{1, 1}, Point{w - 2.0, 1}, Point{1, h - 2.0}, Point{w - 2.0, h - 2.0}}) {
+            const Rgb seen = picture.at(static_cast<int>(p.x), static_cast<int>(p.y));
+            if (!black(seen)) {
+                return describe("the background", p, seen);
+            }
+        }
+    }
+    return problem;
+}
+
+namespace {
+
+// Column runs that hold the colour, each with the rows it spans.
+std::vector<Rect> areasOf(const Capture& picture, Rgb colour)
+{
+    const Rect& area = picture.area();
+    std::vector<Rect> runs;
+    bool inRun = false;
+    for (int x = 0; x < area.width; ++x) {
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < area.height; ++y) {
+            if (picture.at(x, y) == colour) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+        if (top < 0) {
+            inRun = false;
+            continue;
+        }
+        if (!inRun) {
+            runs.push_back({x, top, 0, 0});
+            inRun = true;
+        }
+        Rect& run = runs.back();
+        const int runBottom = std::max(run.y + run.height - 1, bottom);
+        run.y = std::min(run.y, top);
+        run.height = runBottom - run.y + 1;
+        run.width = x - run.x + 1;
+    }
+    return runs;
+}
+
+}  // namespace
+
+bool findQuestionButtons(Display* display, Window box, QuestionButtons& found)
+{
+    const Rgb buttonFace{0xfa, 0xfa, 0xfa};
+    const Rect where = geometryOnRoot(display, box);
+    const std::vector<Rect> faces = areasOf(Capture(display, where), buttonFace);
+    if (faces.size() != 2) {
+        return false;
+    }
+    auto onRoot = [&](Rect r) { return Rect{r.x + where.x, r.y + where.y, r.width, r.height}; };
+    found = {box, onRoot(faces[0]), onRoot(faces[1])};
+    return true;
+}

@@ -1,0 +1,151 @@
+// What the end-to-end tests need to drive a real program on a private X
+// server: the server, the program, waiting with deadlines, XTEST input and
+// pixel probes of the screen.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+// A folder under TMPDIR that goes with the object.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// A private X server on a display number of its own choosing (-displayfd),
+// with the harness's own connection to it. Stopped by the destructor.
+class XServer {
+public:
+    enum class Kind {
+        xvfb,       // 1024x768, depth 24: the windowed cases
+        xorgDummy,  // Xorg's dummy driver with 1024x768 and 640x480 modes: full screen
+    };
+
+    explicit XServer(Kind kind);
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    // Empty when the server runs; otherwise why it does not.
+    const std::string& failure() const { return failure_; }
+    const std::string& name() const { return name_; }
+    Display* display() const { return display_; }
+
+private:
+    ScratchDir scratch_;
+    pid_t pid_ = -1;
+    std::string name_;
+    std::string failure_;
+    Display* display_ = nullptr;
+};
+
+// A program started with its standard output and error in files. Killed by
+// the destructor if it is still running.
+class Program {
+public:
+    Program(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool running();
+    // Waits for the program to end; false if it still runs at the deadline.
+    bool waitForExit(std::chrono::milliseconds timeout);
+    // Valid after waitForExit() returned true.
+    bool exitedNormally() const { return exited_; }
+    int exitStatus() const { return status_; }
+    int termSignal() const { return signal_; }
+
+    std::string out() const;
+    std::string err() const;
+
+private:
+    bool reap(int options);
+
+    ScratchDir scratch_;
+    pid_t pid_ = -1;
+    bool ended_ = false;
+    bool exited_ = false;
+    int status_ = -1;
+    int signal_ = 0;
+};
+
+// The vantrelle executable on the server, with GLUT checking for GL errors
+// and Mesa's software renderer.
+std::vector<std::string> vantrelleCommand(const std::vector<std::string>& extraArgs = {});
+std::vector<std::string> environmentFor(const XServer& server);
+
+// Tries condition until it holds or the timeout passes. Between tries it waits
+// for events on the connection, at most 20 ms, so a change of window state
+// is seen at once and pixels are polled.
+bool waitFor(Display* display, std::chrono::milliseconds timeout, const std::function<bool()>& condition);
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+// A viewable window whose WM_NAME is title, anywhere in the tree; None if none.
+Window findWindow(Display* display, const std::string& title);
+std::vector<Window> viewableTopLevels(Display* display);
+std::string windowName(Display* display, Window window);
+// The window's area in root coordinates.
+Rect geometryOnRoot(Display* display, Window window);
+
+// A snapshot of part of the screen.
+class Capture {
+public:
+    Capture(Display* display, const Rect& area);
+    Rgb at(int x, int y) const;  // relative to the area
+    const Rect& area() const { return area_; }
+    bool operator==(const Capture& o) const { return pixels_ == o.pixels_; }
+
+private:
+    Rect area_;
+    std::vector<Rgb> pixels_;
+};
+
+// Checks the triangle against where the projection puts it in a picture of
+// the capture's size: each corner's colour near it, black just beyond each
+// corner and at the picture's corners, an even mix at the centre. Empty when
+// all hold; otherwise the first probe that failed.
+std::string triangleProblem(const Capture& picture);
+
+// The question box's window and its two buttons in root coordinates, found
+// on screen by their face colour: Yes left, No right.
+struct QuestionButtons {
+    Window window = None;
+    Rect yes;
+    Rect no;
+};
+
+// True once both buttons are drawn.
+bool findQuestionButtons(Display* display, Window box, QuestionButtons& found);
+
+// XTEST input, as a user's keyboard and mouse would give it.
+void pressKey(Display* display, const char* keysymName, bool down);
+void typeKey(Display* display, const char* keysymName);
+void movePointer(Display* display, int x, int y);
+void pressButton(Display* display, bool down);
+void click(Display* display, int x, int y);
+
+// What a window manager sends when the user closes a window.
+void sendDeleteWindow(Display* display, Window window);

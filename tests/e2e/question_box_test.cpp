@@ -1,0 +1,263 @@
+// The start-up question as a user meets it: how it looks and which input
+// answers what.
+
+// gtest comes before Xlib, whose macros (None, Bool) clash with its names.
+#include <gtest/gtest.h>
+
+#include "case_name.h"
+#include "harness.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const char* const caption = "Start FullScreen?";
+const Rgb buttonFace{0xfa, 0xfa, 0xfa};
+const Rgb buttonPressed{0xd0, 0xd0, 0xd0};
+const Rgb focusRing{0x34, 0x65, 0xa4};
+
+bool contains(const Capture& picture, const Rect& within, Rgb colour)
+{
+    for (int y = within.y; y < within.y + within.height; ++y) {
+        for (int x = within.x; x < within.x + within.width; ++x) {
+            if (picture.at(x, y) == colour) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::vector<Atom> atomList(Display* d, Window w, const char* property)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::vector<Atom> atoms;
+    if (XGetWindowProperty(d, w, XInternAtom(d, property, False), 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        atoms.assign(values, values + count);
+        XFree(data);
+    }
+    return atoms;
+}
+
+bool hasAtom(Display* d, Window w, const char* property, const char* value)
+{
+    const std::vector<Atom> atoms = atomList(d, w, property);
+    return std::find(atoms.begin(), atoms.end(), XInternAtom(d, value, False)) != atoms.end();
+}
+
+class QuestionBox : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        server = std::make_unique<XServer>(XServer::Kind::xvfb);
+        ASSERT_EQ(server->failure(), "");
+        d = server->display();
+    }
+
+    void TearDown() override
+    {
+        program.reset();
+        server.reset();
+    }
+
+    // Starts a program and waits for its question box to be up and drawn.
+    void startAndWaitForBox(const std::vector<std::string>& command)
+    {
+        program = std::make_unique<Program>(command, environmentFor(*server));
+        ASSERT_TRUE(waitFor(d, 20s, [&] {
+            box = findWindow(d, caption);
+            return box != None && buttonsOnScreen();
+        })) << "no question box drawn; stderr: " << program->err();
+    }
+
+    bool buttonsOnScreen()
+    {
+        return findQuestionButtons(d, box, buttons);
+    }
+
+    std::unique_ptr<XServer> server;
+    Display* d = nullptr;
+    std::unique_ptr<Program> program;
+    Window box = None;
+    QuestionButtons buttons;
+};
+
+TEST_F(QuestionBox, ComesFirstAsACentredFixedSizeDialogWithYesFocused)
+{
+    startAndWaitForBox(vantrelleCommand());
+
+    EXPECT_EQ(viewableTopLevels(d), std::vector<Window>{box}) << "another window is up before the answer";
+
+    XClassHint classHint{};
+    ASSERT_NE(XGetClassHint(d, box, &classHint), 0);
+    EXPECT_STREQ(classHint.res_name, "vantrelle");
+    EXPECT_STREQ(classHint.res_class, "Vantrelle");
+    XFree(classHint.res_name);
+    XFree(classHint.res_class);
+
+    EXPECT_TRUE(hasAtom(d, box, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG"));
+    EXPECT_TRUE(hasAtom(d, box, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"));
+    Atom* protocols = nullptr;
+    int protocolCount = 0;
+    ASSERT_NE(XGetWMProtocols(d, box, &protocols, &protocolCount), 0);
+    EXPECT_NE(std::find(protocols, protocols + protocolCount, XInternAtom(d, "WM_DELETE_WINDOW", False)),
+              protocols + protocolCount);
+    XFree(protocols);
+
+    XWMHints* wmHints = XGetWMHints(d, box);
+    ASSERT_NE(wmHints, nullptr);
+    EXPECT_TRUE((wmHints->flags & InputHint) != 0 && wmHints->input == True);
+    XFree(wmHints);
+
+    const Rect where = geometryOnRoot(d, box);
+    XSizeHints sizeHints{};
+    long supplied = 0;
+    ASSERT_NE(XGetWMNormalHints(d, box, &sizeHints, &supplied), 0);
+    EXPECT_TRUE((sizeHints.flags & PMinSize) && (sizeHints.flags & PMaxSize));
+    EXPECT_EQ(sizeHints.min_width, where.width);
+    EXPECT_EQ(sizeHints.max_width, where.width);
+    EXPECT_EQ(sizeHints.min_height, where.height);
+    EXPECT_EQ(sizeHints.max_height, where.height);
+    EXPECT_NEAR(where.x, (1024 - where.width) / 2, 1);
+    EXPECT_NEAR(where.y, (768 - where.height) / 2, 1);
+
+    // The whole sentence fits: the box is far wider than the two buttons.
+    EXPECT_GT(where.width, 300);
+    EXPECT_EQ(buttons.yes.width, buttons.no.width);
+    EXPECT_LT(buttons.yes.x, buttons.no.x);
+    const Capture picture(d, {0, 0, 1024, 768});
+    EXPECT_TRUE(contains(picture, buttons.yes, focusRing)) << "Yes does not start focused";
+    EXPECT_FALSE(contains(picture, buttons.no, focusRing));
+
+    // Keys reach it wherever the pointer is, with no window manager running.
+    movePointer(d, 2, 2);
+    typeKey(d, "n");
+    EXPECT_TRUE(waitFor(d, 20s, [&] { return findWindow(d, "Example Vantrelle (Oskerand Maudrin)") != None; }))
+        << program->err();
+}
+
+TEST_F(QuestionBox, ShowsTheButtonPressedWhileTheMouseHoldsIt)
+{
+    startAndWaitForBox({ASK_QUESTION_EXECUTABLE});
+    movePointer(d, buttons.no.x + buttons.no.width / 2, buttons.no.y + buttons.no.height / 2);
+    pressButton(d, true);
+    // Between the focus ring and the label only the face shows; the label's
+    // antialiasing may hold any grey.
+    auto face = [&](const Rect& r) { return Capture(d, r).at(r.width / 8, r.height / 2); };
+    EXPECT_TRUE(waitFor(d, 5s, [&] { return face(buttons.no) == buttonPressed && face(buttons.yes) == buttonFace; }));
+    pressButton(d, false);
+    ASSERT_TRUE(program->waitForExit(10s));
+    EXPECT_EQ(program->out(), "no\n");
+}
+
+TEST_F(QuestionBox, CountsAsNoWithAReasonWhenItCannotBeShown)
+{
+    const std::vector<std::string> environment = environmentFor(*server);
+    server.reset();  // the display named in the environment is gone now
+    Program ask({ASK_QUESTION_EXECUTABLE}, environment);
+    ASSERT_TRUE(ask.waitForExit(10s));
+    EXPECT_EQ(ask.out(), "no\n");
+    const std::string err = ask.err();
+    EXPECT_NE(err.find("cannot open display"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+struct AnswerCase {
+    const char* name;
+    std::function<void(Display*, const QuestionButtons&)> act;
+    const char* expected;
+};
+
+void centreClick(Display* d, const Rect& r)
+{
+    click(d, r.x + r.width / 2, r.y + r.height / 2);
+}
+
+class Answers : public QuestionBox, public testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(Answers, AreYesOrNoAsAUserExpects)
+{
+    startAndWaitForBox({ASK_QUESTION_EXECUTABLE});
+    movePointer(d, 2, 2);
+    GetParam().act(d, buttons);
+    ASSERT_TRUE(program->waitForExit(10s)) << "the box is still waiting";
+    EXPECT_TRUE(program->exitedNormally());
+    EXPECT_EQ(program->out(), std::string(GetParam().expected) + "\n");
+    EXPECT_EQ(program->err(), "");
+}
+
+void keys(Display* d, std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        typeKey(d, name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, Answers,
+    testing::Values(
+        AnswerCase{"Y", [](Display* d, const QuestionButtons&) { keys(d, {"y"}); }, "yes"},
+        AnswerCase{"ReturnOnTheDefault", [](Display* d, const QuestionButtons&) { keys(d, {"Return"}); }, "yes"},
+        AnswerCase{"KeypadEnter", [](Display* d, const QuestionButtons&) { keys(d, {"KP_Enter"}); }, "yes"},
+        AnswerCase{"Space", [](Display* d, const QuestionButtons&) { keys(d, {"space"}); }, "yes"},
+        AnswerCase{"N", [](Display* d, const QuestionButtons&) { keys(d, {"n"}); }, "no"},
+        AnswerCase{"Escape", [](Display* d, const QuestionButtons&) { keys(d, {"Escape"}); }, "no"},
+        AnswerCase{"TabThenReturn", [](Display* d, const QuestionButtons&) { keys(d, {"Tab", "Return"}); }, "no"},
+        AnswerCase{"TabTwiceThenReturn", [](Display* d, const QuestionButtons&) { keys(d, {"Tab", "Tab", "Return"}); }, "yes"},
+        AnswerCase{"RightThenSpace", [](Display* d, const QuestionButtons&) { keys(d, {"Right", "space"}); }, "no"},
+        AnswerCase{"RightLeftThenReturn", [](Display* d, const QuestionButtons&) { keys(d, {"Right", "Left", "Return"}); },
+                   "yes"},
+        // The Enter that started the program from a terminal is released in the box.
+        AnswerCase{"ReleasedReturnDoesNothing",
+                   [](Display* d, const QuestionButtons&) {
+                       pressKey(d, "Return", false);
+                       keys(d, {"n"});
+                   },
+                   "no"},
+        AnswerCase{"WindowManagerClose", [](Display* d, const QuestionButtons& b) { sendDeleteWindow(d, b.window); }, "no"},
+        AnswerCase{"ClickYes", [](Display* d, const QuestionButtons& b) { centreClick(d, b.yes); }, "yes"},
+        AnswerCase{"ClickNo", [](Display* d, const QuestionButtons& b) { centreClick(d, b.no); }, "no"},
+        // A press that leaves the button before the release is no click.
+        AnswerCase{"PressNoReleaseElsewhere",
+                   [](Display* d, const QuestionButtons& b) {
+                       movePointer(d, b.no.x + 2, b.no.y + 2);
+                       pressButton(d, true);
+                       movePointer(d, b.no.x - 40, b.no.y - 30);
+                       pressButton(d, false);
+                       keys(d, {"y"});
+                   },
+                   "yes"},
+        AnswerCase{"PressYesReleaseOnNo",
+                   [](Display* d, const QuestionButtons& b) {
+                       movePointer(d, b.yes.x + 2, b.yes.y + 2);
+                       pressButton(d, true);
+                       movePointer(d, b.no.x + 2, b.no.y + 2);
+                       pressButton(d, false);
+                       keys(d, {"Return"});
+                   },
+                   "yes"},
+        // Clicking a button also moves the focus to it, like any toolkit.
+        AnswerCase{"ClickedButtonTakesFocus",
+                   [](Display* d, const QuestionButtons& b) {
+                       movePointer(d, b.no.x + 2, b.no.y + 2);
+                       pressButton(d, true);
+                       movePointer(d, 2, 2);
+                       pressButton(d, false);
+                       keys(d, {"space"});
+                   },
+                   "no"}),
+    CaseName());
+
+}  // namespace
