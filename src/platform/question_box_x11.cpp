@@ -21,7 +21,17 @@ struct Font {
     XFontStruct* core = nullptr;
 };
 
-enum Colour { background, foreground, buttonFace, buttonPressed, buttonBorder, focusRing, iconDisc, iconMark, colourCount };
+enum Colour {
+    background,
+    foreground,
+    buttonFace,
+    buttonPressed,
+    buttonBorder,
+    focusRing,
+    iconDisc,
+    iconMark,
+    colourCount
+};
 
 constexpr const char* colourNames[colourCount] = {
     "#efefef", "#202020", "#fafafa", "#d0d0d0", "#8a8a8a", "#3465a4", "#3465a4", "#ffffff",
@@ -34,10 +44,7 @@ constexpr const char* buttonLabels[buttonCount] = {"Yes", "No"};
 struct Rect {
     int x, y, width, height;
 
-    bool contains(int px, int py) const
-    {
-        return px >= x && px < x + width && py >= y && py < y + height;
-    }
+    bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
 };
 
 // Every measure derives from the text font's line height, so the box grows
@@ -66,7 +73,7 @@ struct Box {
     Layout layout;
     Atom deleteWindow = None;
     int focused = yesButton;
-    int pressed = -1;      // the button the mouse went down on, or -1
+    int pressed = -1;        // the button the mouse went down on, or -1
     bool pointerIn = false;  // whether the pointer is still on that button
 };
 
@@ -95,7 +102,8 @@ Font openFont(Display* display, int screen, const char* xftName, int corePixels)
     }
     char misc[96];
     std::snprintf(misc, sizeof misc, "-misc-fixed-medium-r-normal--%d-*-*-*-*-*-iso8859-1", corePixels);
-    for (const char* name : {static_cast<const char*>(misc), "-*-fixed-medium-r-normal--*-120-*-*-*-*-iso8859-1", "fixed"}) {
+    for (const char* name :
+         {static_cast<const char*>(misc), "-*-fixed-medium-r-normal--*-120-*-*-*-*-iso8859-1", "fixed"}) {
         font.core = XLoadQueryFont(display, name);
         if (font.core != nullptr) {
             break;
@@ -145,8 +153,8 @@ void drawText(Box& box, const Font& font, Colour colour, int x, int baseline, co
 {
     const int length = static_cast<int>(std::strlen(text));
     if (font.xft != nullptr) {
-        XftDrawStringUtf8(box.draw, &box.colours[colour], font.xft, x, baseline,
-                          reinterpret_cast<const FcChar8*>(text), length);
+        XftDrawStringUtf8(box.draw, &box.colours[colour], font.xft, x, baseline, reinterpret_cast<const FcChar8*>(text),
+                          length);
         return;
     }
     XSetFont(box.display, box.gc, font.core->fid);

@@ -47,8 +47,8 @@ bool windowManagerRunning(Display* d)
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False),
-                                          0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+    const bool found = XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0,
+                                          1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
                        count == 1;
     if (data != nullptr) {
         XFree(data);
@@ -88,15 +88,14 @@ protected:
     {
         server = std::make_unique<XServer>(XServer::Kind::xorgDummy);
         if (!server->failure().empty() && geteuid() != 0) {
-            GTEST_SKIP() << "Xorg refuses a private configuration to a user without a console: "
-                         << server->failure();
+            GTEST_SKIP() << "Xorg refuses a private configuration to a user without a console: " << server->failure();
         }
         ASSERT_EQ(server->failure(), "");
         d = server->display();
         ASSERT_EQ(currentMode(d), (Mode{1024, 768}));
         if (GetParam().withWindowManager) {
-            windowManager = std::make_unique<Program>(std::vector<std::string>{"openbox", "--sm-disable"},
-                                                      environmentFor(*server));
+            windowManager =
+                std::make_unique<Program>(std::vector<std::string>{"openbox", "--sm-disable"}, environmentFor(*server));
             ASSERT_TRUE(waitFor(d, 20s, [&] { return windowManagerRunning(d); })) << windowManager->err();
         }
     }
@@ -118,14 +117,16 @@ TEST_P(Fullscreen, YesSwitchesTo640x480ShowsTheWholeTriangleAndEscapeRestores)
 {
     program = std::make_unique<Program>(vantrelleCommand(), environmentFor(*server));
     Window box = None;
-    ASSERT_TRUE(waitFor(d, 20s, [&] { return (box = findWindow(d, "Start FullScreen?")) != None; }))
-        << program->err();
+    ASSERT_TRUE(waitFor(d, 20s, [&] { return (box = findWindow(d, "Start FullScreen?")) != None; })) << program->err();
     QuestionButtons buttons;
     ASSERT_TRUE(waitFor(d, 10s, [&] { return findQuestionButtons(d, box, buttons); }));
     movePointer(d, 2, 2);
     typeKey(d, "y");
 
-    EXPECT_TRUE(waitFor(d, 20s, [&] { return currentMode(d) == Mode{640, 480}; }))
+    EXPECT_TRUE(waitFor(d, 20s,
+                        [&] {
+                            return currentMode(d) == Mode{640, 480};
+                        }))
         << "mode is " << currentMode(d) << "; stderr: " << program->err();
     // The switched monitor shows the top-left 640x480 of the screen.
     std::string problem;

@@ -157,8 +157,8 @@ std::vector<std::string> serverCommand(XServer::Kind kind, const std::string& sc
     const std::string configDir = scratch + "/xorg.conf.d";
     writeFile(config, dummyConfig);
     mkdir(configDir.c_str(), 0700);
-    return {"Xorg",      "-displayfd", fd,          "-config",  config,  "-configdir", configDir,
-            "-noreset",  "-nolisten",  "tcp",       "-logfile", scratch + "/xorg.log"};
+    return {"Xorg",    "-displayfd", fd,          "-config", config,     "-configdir",
+            configDir, "-noreset",   "-nolisten", "tcp",     "-logfile", scratch + "/xorg.log"};
 }
 
 // The display number the server writes to the -displayfd pipe when ready.
@@ -417,9 +417,8 @@ Rect geometryOnRoot(Display* display, Window window)
 
 Capture::Capture(Display* display, const Rect& area) : area_(area)
 {
-    XImage* image = XGetImage(display, DefaultRootWindow(display), area.x, area.y,
-                              static_cast<unsigned>(area.width), static_cast<unsigned>(area.height), AllPlanes,
-                              ZPixmap);
+    XImage* image = XGetImage(display, DefaultRootWindow(display), area.x, area.y, static_cast<unsigned>(area.width),
+                              static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
     if (image == nullptr) {
         return;
     }
@@ -427,8 +426,8 @@ Capture::Capture(Display* display, const Rect& area) : area_(area)
     for (int y = 0; y < area.height; ++y) {
         for (int x = 0; x < area.width; ++x) {
             const unsigned long p = XGetPixel(image, x, y);
-            pixels_.push_back({static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
-                               static_cast<int>(p & 0xff)});
+            pixels_.push_back(
+                {static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff), static_cast<int>(p & 0xff)});
         }
     }
     XDestroyImage(image);
@@ -555,9 +554,8 @@ std::string triangleProblem(const Capture& picture)
         check("inside an edge", lerp(middle, opposite, 0.2), [](Rgb c) { return !black(c); });
         check("outside an edge", lerp(middle, opposite, -0.2), black);
     }
-    check("the centre", centre, [](Rgb c) {
-        return c.r >= 55 && c.r <= 115 && c.g >= 55 && c.g <= 115 && c.b >= 55 && c.b <= 115;
-    });
+    check("the centre", centre,
+          [](Rgb c) { return c.r >= 55 && c.r <= 115 && c.g >= 55 && c.g <= 115 && c.b >= 55 && c.b <= 115; });
     if (problem.empty()) {
         for (Point p : {Point{1, 1}, Point{w - 2.0, 1}, Point{1, h - 2.0}, Point{w - 2.0, h - 2.0}}) {
             const Rgb seen = picture.at(static_cast<int>(p.x), static_cast<int>(p.y));

@@ -41,8 +41,8 @@ std::vector<Atom> atomList(Display* d, Window w, const char* property)
     unsigned long after = 0;
     unsigned char* data = nullptr;
     std::vector<Atom> atoms;
-    if (XGetWindowProperty(d, w, XInternAtom(d, property, False), 0, 64, False, XA_ATOM, &type, &format, &count,
-                           &after, &data) == Success &&
+    if (XGetWindowProperty(d, w, XInternAtom(d, property, False), 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
         data != nullptr) {
         const auto* values = reinterpret_cast<const unsigned long*>(data);
         atoms.assign(values, values + count);
@@ -76,16 +76,15 @@ protected:
     void startAndWaitForBox(const std::vector<std::string>& command)
     {
         program = std::make_unique<Program>(command, environmentFor(*server));
-        ASSERT_TRUE(waitFor(d, 20s, [&] {
-            box = findWindow(d, caption);
-            return box != None && buttonsOnScreen();
-        })) << "no question box drawn; stderr: " << program->err();
+        ASSERT_TRUE(waitFor(d, 20s,
+                            [&] {
+                                box = findWindow(d, caption);
+                                return box != None && buttonsOnScreen();
+                            }))
+            << "no question box drawn; stderr: " << program->err();
     }
 
-    bool buttonsOnScreen()
-    {
-        return findQuestionButtons(d, box, buttons);
-    }
+    bool buttonsOnScreen() { return findQuestionButtons(d, box, buttons); }
 
     std::unique_ptr<XServer> server;
     Display* d = nullptr;
@@ -207,57 +206,73 @@ void keys(Display* d, std::initializer_list<const char*> names)
 
 INSTANTIATE_TEST_SUITE_P(
     Input, Answers,
-    testing::Values(
-        AnswerCase{"Y", [](Display* d, const QuestionButtons&) { keys(d, {"y"}); }, "yes"},
-        AnswerCase{"ReturnOnTheDefault", [](Display* d, const QuestionButtons&) { keys(d, {"Return"}); }, "yes"},
-        AnswerCase{"KeypadEnter", [](Display* d, const QuestionButtons&) { keys(d, {"KP_Enter"}); }, "yes"},
-        AnswerCase{"Space", [](Display* d, const QuestionButtons&) { keys(d, {"space"}); }, "yes"},
-        AnswerCase{"N", [](Display* d, const QuestionButtons&) { keys(d, {"n"}); }, "no"},
-        AnswerCase{"Escape", [](Display* d, const QuestionButtons&) { keys(d, {"Escape"}); }, "no"},
-        AnswerCase{"TabThenReturn", [](Display* d, const QuestionButtons&) { keys(d, {"Tab", "Return"}); }, "no"},
-        AnswerCase{"TabTwiceThenReturn", [](Display* d, const QuestionButtons&) { keys(d, {"Tab", "Tab", "Return"}); }, "yes"},
-        AnswerCase{"RightThenSpace", [](Display* d, const QuestionButtons&) { keys(d, {"Right", "space"}); }, "no"},
-        AnswerCase{"RightLeftThenReturn", [](Display* d, const QuestionButtons&) { keys(d, {"Right", "Left", "Return"}); },
-                   "yes"},
-        // The Enter that started the program from a terminal is released in the box.
-        AnswerCase{"ReleasedReturnDoesNothing",
-                   [](Display* d, const QuestionButtons&) {
-                       pressKey(d, "Return", false);
-                       keys(d, {"n"});
-                   },
-                   "no"},
-        AnswerCase{"WindowManagerClose", [](Display* d, const QuestionButtons& b) { sendDeleteWindow(d, b.window); }, "no"},
-        AnswerCase{"ClickYes", [](Display* d, const QuestionButtons& b) { centreClick(d, b.yes); }, "yes"},
-        AnswerCase{"ClickNo", [](Display* d, const QuestionButtons& b) { centreClick(d, b.no); }, "no"},
-        // A press that leaves the button before the release is no click.
-        AnswerCase{"PressNoReleaseElsewhere",
-                   [](Display* d, const QuestionButtons& b) {
-                       movePointer(d, b.no.x + 2, b.no.y + 2);
-                       pressButton(d, true);
-                       movePointer(d, b.no.x - 40, b.no.y - 30);
-                       pressButton(d, false);
-                       keys(d, {"y"});
-                   },
-                   "yes"},
-        AnswerCase{"PressYesReleaseOnNo",
-                   [](Display* d, const QuestionButtons& b) {
-                       movePointer(d, b.yes.x + 2, b.yes.y + 2);
-                       pressButton(d, true);
-                       movePointer(d, b.no.x + 2, b.no.y + 2);
-                       pressButton(d, false);
-                       keys(d, {"Return"});
-                   },
-                   "yes"},
-        // Clicking a button also moves the focus to it, like any toolkit.
-        AnswerCase{"ClickedButtonTakesFocus",
-                   [](Display* d, const QuestionButtons& b) {
-                       movePointer(d, b.no.x + 2, b.no.y + 2);
-                       pressButton(d, true);
-                       movePointer(d, 2, 2);
-                       pressButton(d, false);
-                       keys(d, {"space"});
-                   },
-                   "no"}),
+    testing::Values(AnswerCase{"Y", [](Display* d, const QuestionButtons&) { keys(d, {"y"}); }, "yes"},
+                    AnswerCase{"ReturnOnTheDefault", [](Display* d, const QuestionButtons&) { keys(d, {"Return"}); },
+                               "yes"},
+                    AnswerCase{"KeypadEnter", [](Display* d, const QuestionButtons&) { keys(d, {"KP_Enter"}); }, "yes"},
+                    AnswerCase{"Space", [](Display* d, const QuestionButtons&) { keys(d, {"space"}); }, "yes"},
+                    AnswerCase{"N", [](Display* d, const QuestionButtons&) { keys(d, {"n"}); }, "no"},
+                    AnswerCase{"Escape", [](Display* d, const QuestionButtons&) { keys(d, {"Escape"}); }, "no"},
+                    AnswerCase{"TabThenReturn",
+                               [](Display* d, const QuestionButtons&) {
+                                   keys(d, {"Tab", "Return"});
+                               },
+                               "no"},
+                    AnswerCase{"TabTwiceThenReturn",
+                               [](Display* d, const QuestionButtons&) {
+                                   keys(d, {"Tab", "Tab", "Return"});
+                               },
+                               "yes"},
+                    AnswerCase{"RightThenSpace",
+                               [](Display* d, const QuestionButtons&) {
+                                   keys(d, {"Right", "space"});
+                               },
+                               "no"},
+                    AnswerCase{"RightLeftThenReturn",
+                               [](Display* d, const QuestionButtons&) {
+                                   keys(d, {"Right", "Left", "Return"});
+                               },
+                               "yes"},
+                    // The Enter that started the program from a terminal is released in the box.
+                    AnswerCase{"ReleasedReturnDoesNothing",
+                               [](Display* d, const QuestionButtons&) {
+                                   pressKey(d, "Return", false);
+                                   keys(d, {"n"});
+                               },
+                               "no"},
+                    AnswerCase{"WindowManagerClose",
+                               [](Display* d, const QuestionButtons& b) { sendDeleteWindow(d, b.window); }, "no"},
+                    AnswerCase{"ClickYes", [](Display* d, const QuestionButtons& b) { centreClick(d, b.yes); }, "yes"},
+                    AnswerCase{"ClickNo", [](Display* d, const QuestionButtons& b) { centreClick(d, b.no); }, "no"},
+                    // A press that leaves the button before the release is no click.
+                    AnswerCase{"PressNoReleaseElsewhere",
+                               [](Display* d, const QuestionButtons& b) {
+                                   movePointer(d, b.no.x + 2, b.no.y + 2);
+                                   pressButton(d, true);
+                                   movePointer(d, b.no.x - 40, b.no.y - 30);
+                                   pressButton(d, false);
+                                   keys(d, {"y"});
+                               },
+                               "yes"},
+                    AnswerCase{"PressYesReleaseOnNo",
+                               [](Display* d, const QuestionButtons& b) {
+                                   movePointer(d, b.yes.x + 2, b.yes.y + 2);
+                                   pressButton(d, true);
+                                   movePointer(d, b.no.x + 2, b.no.y + 2);
+                                   pressButton(d, false);
+                                   keys(d, {"Return"});
+                               },
+                               "yes"},
+                    // Clicking a button also moves the focus to it, like any toolkit.
+                    AnswerCase{"ClickedButtonTakesFocus",
+                               [](Display* d, const QuestionButtons& b) {
+                                   movePointer(d, b.no.x + 2, b.no.y + 2);
+                                   pressButton(d, true);
+                                   movePointer(d, 2, 2);
+                                   pressButton(d, false);
+                                   keys(d, {"space"});
+                               },
+                               "no"}),
     CaseName());
 
 }  // namespace

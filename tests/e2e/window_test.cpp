@@ -44,12 +44,16 @@ protected:
     }
 
     // Starts the program and gives the answer; then waits for the window.
-    void startAndAnswer(const std::function<void(Window box)>& answer)
+    void startAndAnswer(const std::function<void(const QuestionButtons& box)>& answer,
+                        const std::vector<std::string>& command = vantrelleCommand(),
+                        const std::vector<std::string>& environment = {})
     {
-        program = std::make_unique<Program>(vantrelleCommand(), environmentFor(*server));
-        Window box = None;
-        ASSERT_TRUE(waitFor(d, 20s, [&] { return (box = findWindow(d, "Start FullScreen?")) != None; }))
-            << program->err();
+        program = std::make_unique<Program>(command, environment.empty() ? environmentFor(*server) : environment);
+        QuestionButtons box;
+        ASSERT_TRUE(waitFor(d, 20s, [&] {
+            const Window w = findWindow(d, "Start FullScreen?");
+            return w != None && findQuestionButtons(d, w, box);
+        })) << program->err();
         answer(box);
         ASSERT_TRUE(waitFor(d, 20s, [&] { return (window = findWindow(d, title)) != None; })) << program->err();
         // With no window manager, keys go to the window under the pointer.
@@ -59,7 +63,7 @@ protected:
 
     void startAnsweringNo()
     {
-        startAndAnswer([&](Window) { typeKey(d, "n"); });
+        startAndAnswer([&](const QuestionButtons&) { typeKey(d, "n"); });
     }
 
     // Waits for the picture to be right for the window's present size.
@@ -113,14 +117,12 @@ class AnyAnswerOnXvfb : public WindowedProgram, public testing::WithParamInterfa
 // Xvfb cannot switch modes, so Yes ends in the same window as No.
 TEST_P(AnyAnswerOnXvfb, OpensTheTitledWindowAt100x100Sized350x350)
 {
-    startAndAnswer([&](Window box) {
+    startAndAnswer([&](const QuestionButtons& box) {
         if (GetParam().key != nullptr) {
             typeKey(d, GetParam().key);
-            return;
+        } else {
+            click(d, box.no.x + box.no.width / 2, box.no.y + box.no.height / 2);
         }
-        QuestionButtons buttons;
-        ASSERT_TRUE(waitFor(d, 10s, [&] { return findQuestionButtons(d, box, buttons); }));
-        click(d, buttons.no.x + buttons.no.width / 2, buttons.no.y + buttons.no.height / 2);
     });
     const Rect r = geometryOnRoot(d, window);
     EXPECT_EQ(r.x, 100);
@@ -157,6 +159,22 @@ INSTANTIATE_TEST_SUITE_P(Resize, Shapes,
                          testing::Values(ShapeCase{"Wide", 700, 250}, ShapeCase{"Tall", 280, 620},
                                          ShapeCase{"Small", 120, 90}),
                          CaseName());
+
+// GLUT takes -display out of the arguments before the box is asked; the
+// box must still come up on that display, with no DISPLAY set at all.
+TEST_F(WindowedProgram, UsesTheDisplayOptionForTheQuestionAndTheWindow)
+{
+    std::vector<std::string> environment;
+    for (const std::string& variable : environmentFor(*server)) {
+        if (variable.rfind("DISPLAY=", 0) != 0) {
+            environment.push_back(variable);
+        }
+    }
+    startAndAnswer([&](const QuestionButtons&) { typeKey(d, "n"); },
+                   vantrelleCommand({"-display", server->name(), "an-argument", "--no-such-option"}), environment);
+    expectTriangle();
+    expectEscapeQuits();
+}
 
 TEST_F(WindowedProgram, RedrawsTheSamePictureAfterResizingBack)
 {

@@ -1,9 +1,9 @@
 // Which keys end the program, and how it ends in each mode.
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "child_process.h"
 #include "input/input.h"
-#include "case_name.h"
 #include "stand_in.h"
 #include "state/state.h"
 
@@ -24,8 +24,7 @@ TEST_P(IgnoredKey, ChangesNothing)
 }
 
 // Enter, space, q and Q, and the codes next to Escape's.
-INSTANTIATE_TEST_SUITE_P(Keys, IgnoredKey,
-                         testing::Values('\r', '\n', ' ', 'q', 'Q', 0, 26, 28, 127, 155, 255));
+INSTANTIATE_TEST_SUITE_P(Keys, IgnoredKey, testing::Values('\r', '\n', ' ', 'q', 'Q', 0, 26, 28, 127, 155, 255));
 
 struct QuitCase {
     const char* name;
@@ -49,11 +48,10 @@ TEST_P(EscapeQuits, WithStatusOneAndTheBanner)
     EXPECT_EQ(child.out, c.expectedOut);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, EscapeQuits,
-    testing::Values(QuitCase{"Windowed", false, banner},
-                    // The display's mode comes back before the banner is printed.
-                    QuitCase{"Fullscreen", true, std::string("glutLeaveGameMode()\n") + banner}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Modes, EscapeQuits,
+                         testing::Values(QuitCase{"Windowed", false, banner},
+                                         // The display's mode comes back before the banner is printed.
+                                         QuitCase{"Fullscreen", true, std::string("glutLeaveGameMode()\n") + banner}),
+                         CaseName());
 
 }  // namespace

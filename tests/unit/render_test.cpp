@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "render/render.h"
 #include "case_name.h"
+#include "render/render.h"
 #include "stand_in.h"
 
 namespace {
@@ -28,27 +28,25 @@ TEST_P(Reshape, SetsTheViewportAndAnUnstretchedPerspective)
     reshape(c.width, c.height);
 
     const std::vector<std::string> expected = {
-        c.viewport,
-        "glMatrixMode(" + std::to_string(GL_PROJECTION) + ")",
-        "glLoadIdentity()",
-        c.perspective,
-        "glMatrixMode(" + std::to_string(GL_MODELVIEW) + ")",
-        "glLoadIdentity()",
+        c.viewport,    "glMatrixMode(" + std::to_string(GL_PROJECTION) + ")", "glLoadIdentity()",
+        c.perspective, "glMatrixMode(" + std::to_string(GL_MODELVIEW) + ")",  "glLoadIdentity()",
     };
     EXPECT_EQ(standIn().calls, expected);
 }
 
 // The near plane is the float 0.1 widened to double, in full.
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, Reshape,
-    testing::Values(
-        ReshapeCase{"Window", 350, 350, "glViewport(0, 0, 350, 350)", "gluPerspective(45, 1, 0.10000000149011612, 20)"},
-        ReshapeCase{"GameMode", 640, 480, "glViewport(0, 0, 640, 480)",
-                    "gluPerspective(45, 1.3333333333333333, 0.10000000149011612, 20)"},
-        ReshapeCase{"Tall", 300, 700, "glViewport(0, 0, 300, 700)",
-                    "gluPerspective(45, 0.42857142857142855, 0.10000000149011612, 20)"},
-        ReshapeCase{"HeightZero", 200, 0, "glViewport(0, 0, 200, 1)", "gluPerspective(45, 200, 0.10000000149011612, 20)"},
-        ReshapeCase{"WidthZero", 0, 300, "glViewport(0, 0, 0, 300)", "gluPerspective(45, 0, 0.10000000149011612, 20)"}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Sizes, Reshape,
+                         testing::Values(ReshapeCase{"Window", 350, 350, "glViewport(0, 0, 350, 350)",
+                                                     "gluPerspective(45, 1, 0.10000000149011612, 20)"},
+                                         ReshapeCase{"GameMode", 640, 480, "glViewport(0, 0, 640, 480)",
+                                                     "gluPerspective(45, 1.3333333333333333, 0.10000000149011612, 20)"},
+                                         ReshapeCase{
+                                             "Tall", 300, 700, "glViewport(0, 0, 300, 700)",
+                                             "gluPerspective(45, 0.42857142857142855, 0.10000000149011612, 20)"},
+                                         ReshapeCase{"HeightZero", 200, 0, "glViewport(0, 0, 200, 1)",
+                                                     "gluPerspective(45, 200, 0.10000000149011612, 20)"},
+                                         ReshapeCase{"WidthZero", 0, 300, "glViewport(0, 0, 0, 300)",
+                                                     "gluPerspective(45, 0, 0.10000000149011612, 20)"}),
+                         CaseName());
 
 }  // namespace

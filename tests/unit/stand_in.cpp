@@ -59,23 +59,58 @@ bool askYesNo(const char* caption, const char* text)
 
 extern "C" {
 
-void glClear(GLbitfield mask) { record("glClear", mask); }
-void glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { record("glClearColor", r, g, b, a); }
-void glShadeModel(GLenum mode) { record("glShadeModel", mode); }
-void glLoadIdentity() { record("glLoadIdentity"); }
-void glMatrixMode(GLenum mode) { record("glMatrixMode", mode); }
-void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) { record("glViewport", x, y, w, h); }
-void glBegin(GLenum mode) { record("glBegin", mode); }
-void glEnd() { record("glEnd"); }
-void glColor3f(GLfloat r, GLfloat g, GLfloat b) { record("glColor3f", r, g, b); }
-void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { record("glVertex3f", x, y, z); }
-void glFlush() { record("glFlush"); }
+void glClear(GLbitfield mask)
+{
+    record("glClear", mask);
+}
+void glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
+{
+    record("glClearColor", r, g, b, a);
+}
+void glShadeModel(GLenum mode)
+{
+    record("glShadeModel", mode);
+}
+void glLoadIdentity()
+{
+    record("glLoadIdentity");
+}
+void glMatrixMode(GLenum mode)
+{
+    record("glMatrixMode", mode);
+}
+void glViewport(GLint x, GLint y, GLsizei w, GLsizei h)
+{
+    record("glViewport", x, y, w, h);
+}
+void glBegin(GLenum mode)
+{
+    record("glBegin", mode);
+}
+void glEnd()
+{
+    record("glEnd");
+}
+void glColor3f(GLfloat r, GLfloat g, GLfloat b)
+{
+    record("glColor3f", r, g, b);
+}
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z)
+{
+    record("glVertex3f", x, y, z);
+}
+void glFlush()
+{
+    record("glFlush");
+}
 
 const GLubyte* glGetString(GLenum name)
 {
     record("glGetString", name);
-    const char* value = name == GL_VENDOR ? state.vendor : name == GL_RENDERER ? state.renderer
-                      : name == GL_VERSION ? state.version : nullptr;
+    const char* value = name == GL_VENDOR     ? state.vendor
+                        : name == GL_RENDERER ? state.renderer
+                        : name == GL_VERSION  ? state.version
+                                              : nullptr;
     return reinterpret_cast<const GLubyte*>(value);
 }
 
@@ -90,10 +125,22 @@ void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFa
     record("gluPerspective", fovy, aspect, zNear, zFar);
 }
 
-void glutSwapBuffers() { record("glutSwapBuffers"); }
-void glutGameModeString(const char* mode) { record("glutGameModeString", mode); }
-void glutLeaveGameMode() { record("glutLeaveGameMode"); }
-void glutReshapeWindow(int width, int height) { record("glutReshapeWindow", width, height); }
+void glutSwapBuffers()
+{
+    record("glutSwapBuffers");
+}
+void glutGameModeString(const char* mode)
+{
+    record("glutGameModeString", mode);
+}
+void glutLeaveGameMode()
+{
+    record("glutLeaveGameMode");
+}
+void glutReshapeWindow(int width, int height)
+{
+    record("glutReshapeWindow", width, height);
+}
 
 int glutGameModeGet(GLenum query)
 {

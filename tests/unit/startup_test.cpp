@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "child_process.h"
 #include "case_name.h"
+#include "child_process.h"
 #include "stand_in.h"
 #include "startup/startup.h"
 #include "state/state.h"
@@ -49,20 +49,20 @@ TEST_P(ChooseFullscreen, MakesExactlyTheGlutCallsAndSetsTheFlag)
     EXPECT_EQ(fullscreen, c.expectedFullscreen);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, ChooseFullscreen,
-    testing::Values(
-        // No (also what a box that could not be shown answers): no game-mode call at all.
-        FullscreenCase{"No", false, true, {question}, false},
-        // Yes where 640x480 at 16 bits cannot be set: falls back to the window.
-        FullscreenCase{"YesModeImpossible", true, false, {question, modeString, modeQuery}, false},
-        // Yes where it can: enter it, then fit the window to the switched mode.
-        FullscreenCase{"YesModePossible",
-                       true,
-                       true,
-                       {question, modeString, modeQuery, "glutEnterGameMode()", "glutReshapeWindow(640, 480)"},
-                       true}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Answers, ChooseFullscreen,
+                         testing::Values(
+                             // No (also what a box that could not be shown answers): no game-mode call at all.
+                             FullscreenCase{"No", false, true, {question}, false},
+                             // Yes where 640x480 at 16 bits cannot be set: falls back to the window.
+                             FullscreenCase{"YesModeImpossible", true, false, {question, modeString, modeQuery}, false},
+                             // Yes where it can: enter it, then fit the window to the switched mode.
+                             FullscreenCase{"YesModePossible",
+                                            true,
+                                            true,
+                                            {question, modeString, modeQuery, "glutEnterGameMode()",
+                                             "glutReshapeWindow(640, 480)"},
+                                            true}),
+                         CaseName());
 
 struct ReportCase {
     const char* name;
@@ -85,8 +85,7 @@ TEST_P(DriverReport, PrintsTheStringsAndKeyHelpThenSetsTheRenderState)
         initGL();
         const Calls expected = {"glGetString(" + std::to_string(GL_VENDOR) + ")",
                                 "glGetString(" + std::to_string(GL_RENDERER) + ")",
-                                "glGetString(" + std::to_string(GL_VERSION) + ")",
-                                "glClearColor(0, 0, 0, 0)",
+                                "glGetString(" + std::to_string(GL_VERSION) + ")", "glClearColor(0, 0, 0, 0)",
                                 "glShadeModel(" + std::to_string(GL_SMOOTH) + ")"};
         if (standIn().calls != expected) {
             std::_Exit(2);
@@ -99,13 +98,12 @@ TEST_P(DriverReport, PrintsTheStringsAndKeyHelpThenSetsTheRenderState)
 
 INSTANTIATE_TEST_SUITE_P(
     Strings, DriverReport,
-    testing::Values(ReportCase{"Present", "Mesa", "llvmpipe (LLVM 15.0.6, 256 bits)", "4.5 (Compatibility Profile) Mesa 22.3.6",
-                               "Mesa\nllvmpipe (LLVM 15.0.6, 256 bits)\n4.5 (Compatibility Profile) Mesa 22.3.6\n"
-                               "\nTouches :\n\tESC - Quitter\n"},
-                    ReportCase{"AllAbsent", nullptr, nullptr, nullptr,
-                               "(null)\n(null)\n(null)\n\nTouches :\n\tESC - Quitter\n"},
-                    ReportCase{"RendererAbsent", "Mesa", nullptr, "2.1",
-                               "Mesa\n(null)\n2.1\n\nTouches :\n\tESC - Quitter\n"}),
+    testing::Values(
+        ReportCase{"Present", "Mesa", "llvmpipe (LLVM 15.0.6, 256 bits)", "4.5 (Compatibility Profile) Mesa 22.3.6",
+                   "Mesa\nllvmpipe (LLVM 15.0.6, 256 bits)\n4.5 (Compatibility Profile) Mesa 22.3.6\n"
+                   "\nTouches :\n\tESC - Quitter\n"},
+        ReportCase{"AllAbsent", nullptr, nullptr, nullptr, "(null)\n(null)\n(null)\n\nTouches :\n\tESC - Quitter\n"},
+        ReportCase{"RendererAbsent", "Mesa", nullptr, "2.1", "Mesa\n(null)\n2.1\n\nTouches :\n\tESC - Quitter\n"}),
     CaseName());
 
 TEST(DriverReportOnAPipe, SurvivesTheProcessBeingKilledRightAfter)
