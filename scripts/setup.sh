@@ -1,12 +1,16 @@
 # Shared by scripts/run and scripts/test: installing what is missing, and
 # building. Sourced, not run.
 
-# Building and running the program.
-build_packages=(cmake g++ make libglut-dev libglu1-mesa-dev libgl-dev libx11-dev libxft-dev
+# Building and running the program, and driving it on a private X server.
+build_packages=(cmake g++ make libglut-dev libglu1-mesa-dev libgl-dev libx11-dev libxft-dev libxtst-dev
                 libgl1-mesa-dri fonts-dejavu-core)
-# The tests: GoogleTest, XTEST and XF86VidMode clients, and the X servers
-# (Xvfb; Xorg with the dummy video driver) and window manager they start.
-test_packages=(libgtest-dev libxtst-dev libxxf86vm-dev xvfb xserver-xorg-core xserver-xorg-video-dummy openbox)
+# A virtual X server, for a machine with no display.
+headless_packages=(xvfb)
+# The tests: GoogleTest, the XF86VidMode client library, the X servers (Xvfb;
+# Xorg with the dummy video driver) and window manager they start, the tools
+# that build and check the Debian package, and MinGW-w64 for the Windows code.
+test_packages=(libgtest-dev libxxf86vm-dev xvfb xserver-xorg-core xserver-xorg-video-dummy openbox
+               dpkg-dev desktop-file-utils man-db g++-mingw-w64-x86-64)
 
 say() {
     printf '%s\n' "$*" >&2
@@ -25,23 +29,25 @@ ensure_packages() {
 
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
-        command -v sudo >/dev/null || { say "error: missing packages ${missing[*]}, and no sudo to install them"; return 1; }
+        command -v sudo >/dev/null || { say "error: cannot install ${missing[*]}: not root and no sudo"; return 1; }
         sudo=(sudo)
     fi
     say "Installing packages: ${missing[*]}"
     "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# Configures (once) and builds the tree in build/; extra arguments go to
-# the configure step.
+# Configures build/ when it is new or when settings are given, and builds it;
+# each step says so only when it has something to do.
 build_tree() {
-    if [ ! -f build/CMakeCache.txt ]; then
-        say "Configuring in build/"
-        cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    elif [ $# -gt 0 ]; then
-        cmake -S . -B build "$@" >/dev/null
+    if [ ! -f build/CMakeCache.txt ] || [ $# -gt 0 ]; then
+        [ -f build/CMakeCache.txt ] || say "Configuring build/"
+        mkdir -p build && cmake -S . -B build "$@" >build/configure.log 2>&1 || { cat build/configure.log >&2; return 1; }
     fi
-    say "Building"
-    cmake --build build --parallel "$(nproc)" -- --no-print-directory >/dev/null
+    local stamp=build/.built
+    if [ ! -f "$stamp" ] || [ -n "$(find CMakeLists.txt src tools tests -newer "$stamp" -print -quit)" ]; then
+        say "Building"
+    fi
+    cmake --build build --parallel "$(nproc)" >build/build.log 2>&1 || { cat build/build.log >&2; return 1; }
+    touch "$stamp"
 }

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "case_name.h"
-#include "harness.h"
+#include "drive.h"
+#include "under_test.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/xf86vmode.h>

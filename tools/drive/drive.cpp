@@ -1,6 +1,5 @@
-// X servers, programs, deadlines, XTEST input and screen probes for the
-// end-to-end tests.
-#include "harness.h"
+// X servers, programs, deadlines, XTEST input and screen probes.
+#include "drive.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -296,13 +295,6 @@ std::string Program::out() const
 std::string Program::err() const
 {
     return readFile(scratch_.path() + "/err");
-}
-
-std::vector<std::string> vantrelleCommand(const std::vector<std::string>& extraArgs)
-{
-    std::vector<std::string> command = {VANTRELLE_EXECUTABLE, "-gldebug"};
-    command.insert(command.end(), extraArgs.begin(), extraArgs.end());
-    return command;
 }
 
 std::vector<std::string> environmentFor(const XServer& server)

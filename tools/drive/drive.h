@@ -1,6 +1,6 @@
-// What the end-to-end tests need to drive a real program on a private X
-// server: the server, the program, waiting with deadlines, XTEST input and
-// pixel probes of the screen.
+// Driving the real program on a private X server, as the end-to-end tests
+// and the headless run do: the server, the program, waiting with deadlines,
+// XTEST input and pixel probes of the screen.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -27,7 +27,7 @@ private:
 };
 
 // A private X server on a display number of its own choosing (-displayfd),
-// with the harness's own connection to it. Stopped by the destructor.
+// with a connection of our own to watch and drive it. Stopped by the destructor.
 class XServer {
 public:
     enum class Kind {
@@ -84,9 +84,8 @@ private:
     int signal_ = 0;
 };
 
-// The vantrelle executable on the server, with GLUT checking for GL errors
-// and Mesa's software renderer.
-std::vector<std::string> vantrelleCommand(const std::vector<std::string>& extraArgs = {});
+// This process's environment with DISPLAY naming the server, and Mesa's
+// software renderer.
 std::vector<std::string> environmentFor(const XServer& server);
 
 // Tries condition until it holds or the timeout passes. Between tries it waits
@@ -139,6 +138,9 @@ struct QuestionButtons {
 
 // True once both buttons are drawn.
 bool findQuestionButtons(Display* display, Window box, QuestionButtons& found);
+
+// Writes the capture as an RGB PNG file; false if the file cannot be written.
+bool writePng(const Capture& picture, const std::string& path);
 
 // XTEST input, as a user's keyboard and mouse would give it.
 void pressKey(Display* display, const char* keysymName, bool down);

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build tree, checks what it holds, and
+# runs the executable unpacked from it on a private X server.
+#   package_test.sh BUILD_DIR HEADLESS_RUN
+set -euo pipefail
+build=$1
+headless_run=$2
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/vantrelle-package-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
+fail() {
+    printf 'FAIL: %s\n' "$*" >&2
+    exit 1
+}
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1 \
+    || { cat "$scratch/cpack.log" >&2; fail "cpack could not build the package"; }
+debs=("$scratch"/out/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, found: ${debs[*]}"
+deb=${debs[0]}
+
+contents=$(dpkg-deb -c "$deb")
+for path in ./usr/bin/vantrelle ./usr/share/applications/vantrelle.desktop \
+            ./usr/share/icons/hicolor/scalable/apps/vantrelle.svg ./usr/share/man/man6/vantrelle.6; do
+    grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
+done
+
+# Dependencies come from the executable's own libraries.
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libglut3.12 libx11-6 libxft2; do
+    grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
+done
+[ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
+[ "$(dpkg-deb -f "$deb" Section)" = graphics ] || fail "Section is not graphics"
+[ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "no Description"
+
+root=$scratch/root
+dpkg -x "$deb" "$root"
+desktop-file-validate "$root/usr/share/applications/vantrelle.desktop" || fail "the desktop entry is not valid"
+grep -qx 'Terminal=true' "$root/usr/share/applications/vantrelle.desktop" || fail "the desktop entry does not ask for a terminal"
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man6/vantrelle.6" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "the man page renders with warnings: $warnings"
+
+env -u DISPLAY "$headless_run" "$root/usr/bin/vantrelle" "$scratch/first-frame.png" \
+    || fail "the unpacked executable did not run as expected"
+echo "package ok: $(basename "$deb")"
