@@ -10,7 +10,7 @@ headless_packages=(xvfb)
 # Xorg with the dummy video driver) and window manager they start, the tools
 # that build and check the Debian package, and MinGW-w64 for the Windows code.
 test_packages=(libgtest-dev libxxf86vm-dev xvfb xserver-xorg-core xserver-xorg-video-dummy openbox
-               dpkg-dev desktop-file-utils man-db g++-mingw-w64-x86-64)
+               dpkg-dev desktop-file-utils man-db g++-mingw-w64-x86-64 valgrind clang-tidy clang-format cppcheck)
 
 say() {
     printf '%s\n' "$*" >&2
@@ -37,17 +37,20 @@ ensure_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# Configures build/ when it is new or when settings are given, and builds it;
-# each step says so only when it has something to do.
+# build_tree DIR [SETTING...]: configures DIR when it is new or when settings
+# are given, and builds it; each step says so only when it has something to do.
 build_tree() {
-    if [ ! -f build/CMakeCache.txt ] || [ $# -gt 0 ]; then
-        [ -f build/CMakeCache.txt ] || say "Configuring build/"
-        mkdir -p build && cmake -S . -B build "$@" >build/configure.log 2>&1 || { cat build/configure.log >&2; return 1; }
+    local dir=$1
+    shift
+    mkdir -p "$dir"
+    if [ ! -f "$dir/CMakeCache.txt" ] || [ $# -gt 0 ]; then
+        [ -f "$dir/CMakeCache.txt" ] || say "Configuring $dir/"
+        cmake -S . -B "$dir" "$@" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log" >&2; return 1; }
     fi
-    local stamp=build/.built
-    if [ ! -f "$stamp" ] || [ -n "$(find CMakeLists.txt src tools tests -newer "$stamp" -print -quit)" ]; then
-        say "Building"
+    local stamp=$dir/.built
+    if [ ! -f "$stamp" ] || [ -n "$(find CMakeLists.txt src tools tests data -newer "$stamp" -print -quit)" ]; then
+        say "Building $dir/"
     fi
-    cmake --build build --parallel "$(nproc)" >build/build.log 2>&1 || { cat build/build.log >&2; return 1; }
+    cmake --build "$dir" --parallel "$(nproc)" >"$dir/build.log" 2>&1 || { cat "$dir/build.log" >&2; return 1; }
     touch "$stamp"
 }

@@ -8,6 +8,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,7 +90,7 @@ int ignoreXError(Display* /*display*/, XErrorEvent* /*event*/)
 double screenDpi(Display* display)
 {
     const char* resource = XGetDefault(display, "Xft", "dpi");
-    const double dpi = resource != nullptr ? std::atof(resource) : 0.0;
+    const double dpi = resource != nullptr ? std::strtod(resource, nullptr) : 0.0;
     return dpi > 0.0 ? dpi : 96.0;
 }
 
@@ -267,7 +268,7 @@ bool openBox(Box& box, const char* caption, const char* text)
     box.visual = DefaultVisual(box.display, box.screen);
     box.colormap = DefaultColormap(box.display, box.screen);
 
-    const int textPixels = static_cast<int>(13.0 * screenDpi(box.display) / 96.0 + 0.5);
+    const int textPixels = static_cast<int>(std::lround(13.0 * screenDpi(box.display) / 96.0));
     box.textFont = openFont(box.display, box.screen, "sans-10", textPixels);
     if (!isOpen(box.textFont)) {
         std::fprintf(stderr, "vantrelle: cannot show the question \"%s\": no usable font\n", caption);

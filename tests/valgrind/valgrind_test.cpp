@@ -1,0 +1,173 @@
+// One whole session under valgrind's memcheck: the question answered No, a
+// few resizes, Escape. Mesa, freeglut and fontconfig keep memory to the end
+// of the process on purpose, and glibc's loader trips memcheck, so only the
+// reports that are ours count.
+
+// gtest comes before Xlib, whose macros (None, Bool) clash with its names.
+#include <gtest/gtest.h>
+
+#include "drive.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Frame {
+    std::string object;
+    std::string function;
+};
+
+struct Report {
+    std::string kind;
+    std::vector<Frame> stack;
+};
+
+std::string between(const std::string& text, const std::string& open, const std::string& close, size_t& at)
+{
+    const size_t start = text.find(open, at);
+    if (start == std::string::npos) {
+        at = std::string::npos;
+        return "";
+    }
+    const size_t end = text.find(close, start + open.size());
+    at = end == std::string::npos ? std::string::npos : end + close.size();
+    return text.substr(start + open.size(), end - start - open.size());
+}
+
+std::string field(const std::string& block, const char* name)
+{
+    size_t at = 0;
+    return between(block, std::string("<") + name + ">", std::string("</") + name + ">", at);
+}
+
+// The <error> records of memcheck's XML output, each with its first stack.
+std::vector<Report> readReports(const std::string& xml)
+{
+    std::vector<Report> reports;
+    for (size_t at = 0; at != std::string::npos;) {
+        const std::string error = between(xml, "<error>", "</error>", at);
+        if (at == std::string::npos) {
+            break;
+        }
+        Report report{field(error, "kind"), {}};
+        const std::string stack = field(error, "stack");
+        for (size_t f = 0; f != std::string::npos;) {
+            const std::string frame = between(stack, "<frame>", "</frame>", f);
+            if (f != std::string::npos) {
+                report.stack.push_back({field(frame, "obj"), field(frame, "fn")});
+            }
+        }
+        reports.push_back(report);
+    }
+    return reports;
+}
+
+bool isAllocator(const std::string& function)
+{
+    for (const char* name : {"malloc", "calloc", "realloc", "memalign", "posix_memalign", "operator new"}) {
+        if (function.find(name) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Libraries that keep memory for the life of the process on purpose: a block
+// lost below one of them is theirs even when our code asked for it. An empty
+// object is Mesa's driver, unloaded by the time memcheck reports.
+bool keepsMemory(const std::string& object)
+{
+    if (object.empty()) {
+        return true;
+    }
+    for (const char* name : {"libGLX", "libGL.so", "libglut", "libfontconfig", "libLLVM", "_dri.so", "libgallium"}) {
+        if (object.find(name) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Which reports are about our own code, one per line: an invalid access
+// reached from our code (except through the dynamic loader, which memcheck
+// misreads), or a definite leak of a block our code asked for (except through
+// a library that keeps it).
+std::string oursAmong(const std::vector<Report>& reports, const std::string& executable)
+{
+    std::ostringstream ours;
+    for (const Report& r : reports) {
+        const bool leak = r.kind.rfind("Leak_", 0) == 0;
+        if (leak && r.kind != "Leak_DefinitelyLost") {
+            continue;
+        }
+        for (const Frame& frame : r.stack) {
+            if (frame.object == executable) {
+                ours << r.kind << " reached from " << frame.function << "\n";
+                break;
+            }
+            const bool excused = leak ? !isAllocator(frame.function) && keepsMemory(frame.object)
+                                      : frame.object.find("/ld-linux") != std::string::npos;
+            if (excused) {
+                break;
+            }
+        }
+    }
+    return ours.str();
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(Memcheck, AWholeSessionHasNoInvalidAccessOrLeakOfOurs)
+{
+    XServer server(XServer::Kind::xvfb);
+    ASSERT_EQ(server.failure(), "");
+    Display* d = server.display();
+    ScratchDir scratch;
+    const std::string xml = scratch.path() + "/memcheck.xml";
+    Program program({"valgrind", "--tool=memcheck", "--xml=yes", "--xml-file=" + xml, "--leak-check=full",
+                     "--show-leak-kinds=definite", "--num-callers=40", VANTRELLE_EXECUTABLE, "-gldebug"},
+                    environmentFor(server));
+
+    QuestionButtons box;
+    ASSERT_TRUE(waitFor(d, 120s, [&] {
+        const Window w = findWindow(d, "Start FullScreen?");
+        return w != None && findQuestionButtons(d, w, box);
+    })) << program.err();
+    typeKey(d, "n");
+
+    Window window = None;
+    ASSERT_TRUE(
+        waitFor(d, 120s, [&] { return (window = findWindow(d, "Example Vantrelle (Oskerand Maudrin)")) != None; }));
+    for (const Rect size : {Rect{0, 0, 350, 350}, Rect{0, 0, 500, 260}, Rect{0, 0, 240, 300}, Rect{0, 0, 400, 400}}) {
+        XResizeWindow(d, window, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
+        XSync(d, False);
+        std::string problem;
+        EXPECT_TRUE(waitFor(d, 120s, [&] {
+            const Rect where = geometryOnRoot(d, window);
+            problem = where.width == size.width ? triangleProblem(Capture(d, where)) : "not resized yet";
+            return problem.empty();
+        })) << problem;
+    }
+
+    const Rect where = geometryOnRoot(d, window);
+    movePointer(d, where.x + 10, where.y + 10);
+    typeKey(d, "Escape");
+    ASSERT_TRUE(program.waitForExit(120s)) << "still running after Escape";
+    EXPECT_TRUE(program.exitedNormally());
+    EXPECT_EQ(program.exitStatus(), 1);
+
+    const std::vector<Report> reports = readReports(readFile(xml));
+    EXPECT_FALSE(reports.empty()) << "memcheck wrote no reports at all; is " << xml << " its output?";
+    EXPECT_EQ(oursAmong(reports, VANTRELLE_EXECUTABLE), "");
+}
+
+}  // namespace
