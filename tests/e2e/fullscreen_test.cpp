@@ -8,7 +8,6 @@
 #include "drive.h"
 #include "under_test.h"
 
-#include <X11/Xatom.h>
 #include <X11/extensions/xf86vmode.h>
 #include <unistd.h>
 
@@ -39,22 +38,6 @@ Mode currentMode(Display* d)
         XFree(line.c_private);
     }
     return {line.hdisplay, line.vdisplay};
-}
-
-bool windowManagerRunning(Display* d)
-{
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0,
-                                          1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-                       count == 1;
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return found;
 }
 
 // Any window with the title, mapped or not.
@@ -95,9 +78,9 @@ protected:
         d = server->display();
         ASSERT_EQ(currentMode(d), (Mode{1024, 768}));
         if (GetParam().withWindowManager) {
-            windowManager =
-                std::make_unique<Program>(std::vector<std::string>{"openbox", "--sm-disable"}, environmentFor(*server));
-            ASSERT_TRUE(waitFor(d, 20s, [&] { return windowManagerRunning(d); })) << windowManager->err();
+            std::string failure;
+            windowManager = startOpenbox(*server, failure);
+            ASSERT_EQ(failure, "");
         }
     }
 
@@ -108,6 +91,31 @@ protected:
         server.reset();
     }
 
+    // Starts the program, answers Yes, and waits for the switched mode to
+    // show the whole triangle in its top-left 640x480.
+    void enterFullscreen()
+    {
+        program = std::make_unique<Program>(vantrelleCommand(), environmentFor(*server));
+        QuestionButtons box;
+        ASSERT_TRUE(waitFor(d, 20s, [&] {
+            const Window w = findWindow(d, "Start FullScreen?");
+            return w != None && findQuestionButtons(d, w, box);
+        })) << program->err();
+        movePointer(d, 2, 2);
+        typeKey(d, "y");
+
+        ASSERT_TRUE(waitFor(d, 20s,
+                            [&] {
+                                return currentMode(d) == Mode{640, 480};
+                            }))
+            << "mode is " << currentMode(d) << "; stderr: " << program->err();
+        std::string problem;
+        EXPECT_TRUE(waitFor(d, 10s, [&] {
+            problem = triangleProblem(Capture(d, {0, 0, 640, 480}));
+            return problem.empty();
+        })) << problem;
+    }
+
     std::unique_ptr<XServer> server;
     Display* d = nullptr;
     std::unique_ptr<Program> windowManager;
@@ -116,25 +124,7 @@ protected:
 
 TEST_P(Fullscreen, YesSwitchesTo640x480ShowsTheWholeTriangleAndEscapeRestores)
 {
-    program = std::make_unique<Program>(vantrelleCommand(), environmentFor(*server));
-    Window box = None;
-    ASSERT_TRUE(waitFor(d, 20s, [&] { return (box = findWindow(d, "Start FullScreen?")) != None; })) << program->err();
-    QuestionButtons buttons;
-    ASSERT_TRUE(waitFor(d, 10s, [&] { return findQuestionButtons(d, box, buttons); }));
-    movePointer(d, 2, 2);
-    typeKey(d, "y");
-
-    EXPECT_TRUE(waitFor(d, 20s,
-                        [&] {
-                            return currentMode(d) == Mode{640, 480};
-                        }))
-        << "mode is " << currentMode(d) << "; stderr: " << program->err();
-    // The switched monitor shows the top-left 640x480 of the screen.
-    std::string problem;
-    EXPECT_TRUE(waitFor(d, 10s, [&] {
-        problem = triangleProblem(Capture(d, {0, 0, 640, 480}));
-        return problem.empty();
-    })) << problem;
+    enterFullscreen();
     EXPECT_FALSE(titledWindowExists(d, "Example Vantrelle (Oskerand Maudrin)"));
 
     typeKey(d, "Escape");
@@ -145,9 +135,29 @@ TEST_P(Fullscreen, YesSwitchesTo640x480ShowsTheWholeTriangleAndEscapeRestores)
     const std::string out = program->out();
     EXPECT_NE(out.find("\nTouches :\n\tESC - Quitter\n\nAuteur: Maudrin Oskerand\n"), std::string::npos) << out;
     const std::string err = program->err();
-    for (const char* sign : {"freeglut (", "X Error", "X connection", "GL error"}) {
+    for (const char* sign : {"freeglut (", "X Error", "X connection", "GL error", "Sanitizer", "runtime error"}) {
         EXPECT_EQ(err.find(sign), std::string::npos) << err;
     }
+}
+
+// No window manager can close the game-mode window: freeglut makes it
+// override-redirect and holds the keyboard and pointer. A delete request sent
+// to it by hand has freeglut give the mode back; freeglut 3.4 then aborts in
+// its own clean-up (it frees that window twice), so only the mode and the
+// missing banner are asserted here.
+TEST_P(Fullscreen, TheGameModeWindowIsBeyondTheWindowManager)
+{
+    enterFullscreen();
+    const Window game = findWindow(d, "FREEGLUT");
+    ASSERT_NE(game, None);
+    XWindowAttributes attributes{};
+    ASSERT_NE(XGetWindowAttributes(d, game, &attributes), 0);
+    EXPECT_TRUE(attributes.override_redirect);
+
+    sendDeleteWindow(d, game);
+    ASSERT_TRUE(program->waitForExit(10s));
+    EXPECT_EQ(currentMode(d), (Mode{1024, 768}));
+    EXPECT_EQ(program->out().find("Auteur"), std::string::npos) << program->out();
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, Fullscreen,

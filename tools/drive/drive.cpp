@@ -52,10 +52,10 @@ std::string lastLines(const std::string& text, int count)
     return text.substr(start + 1);
 }
 
-// fork() and exec() with the standard streams redirected to files;
-// extraFd stays open in the child.
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-            const std::string& outPath, const std::string& errPath, int extraFd = -1)
+// fork() and exec() with standard output on outFd and standard error in a
+// file; keepFd stays open in the child.
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int outFd,
+            const std::string& errPath, int keepFd = -1)
 {
     std::vector<char*> args;
     for (const std::string& a : argv) {
@@ -73,13 +73,12 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
         // A process group of its own, so a server's helpers go with it.
         setpgid(0, 0);
         const int in = open("/dev/null", O_RDONLY);
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(in, STDIN_FILENO);
-        dup2(out, STDOUT_FILENO);
+        dup2(outFd, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
         for (int fd = 3; fd < 1024; ++fd) {
-            if (fd != extraFd) {
+            if (fd != keepFd) {
                 close(fd);
             }
         }
@@ -204,16 +203,19 @@ ScratchDir::~ScratchDir()
     }
 }
 
-XServer::XServer(Kind kind)
+XServer::XServer(Kind kind, const std::vector<std::string>& extraArgs)
 {
     int fds[2];
     if (pipe(fds) != 0) {
         failure_ = "pipe: " + std::string(std::strerror(errno));
         return;
     }
-    const std::vector<std::string> command = serverCommand(kind, scratch_.path(), fds[1]);
+    std::vector<std::string> command = serverCommand(kind, scratch_.path(), fds[1]);
+    command.insert(command.end(), extraArgs.begin(), extraArgs.end());
     const std::string log = scratch_.path() + "/server.err";
-    pid_ = spawn(command, {"PATH=" + std::string(std::getenv("PATH"))}, scratch_.path() + "/server.out", log, fds[1]);
+    const int devNull = open("/dev/null", O_WRONLY);
+    pid_ = spawn(command, {"PATH=" + std::string(std::getenv("PATH"))}, devNull, log, fds[1]);
+    close(devNull);
     close(fds[1]);
     const std::string number = readDisplayNumber(fds[0], pid_, 30s);
     close(fds[0]);
@@ -243,7 +245,20 @@ XServer::~XServer()
 
 Program::Program(const std::vector<std::string>& argv, const std::vector<std::string>& environment)
 {
-    pid_ = spawn(argv, environment, scratch_.path() + "/out", scratch_.path() + "/err");
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
+    }
+    pid_ = spawn(argv, environment, fds[1], scratch_.path() + "/err");
+    close(fds[1]);
+    outPipe_ = fds[0];
+    outReader_ = std::thread([this] {
+        char buffer[4096];
+        for (ssize_t n; (n = read(outPipe_, buffer, sizeof buffer)) > 0;) {
+            const std::lock_guard<std::mutex> lock(outMutex_);
+            out_.append(buffer, static_cast<size_t>(n));
+        }
+    });
 }
 
 Program::~Program()
@@ -252,6 +267,10 @@ Program::~Program()
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
+    if (outReader_.joinable()) {
+        outReader_.join();
+    }
+    close(outPipe_);
 }
 
 bool Program::reap(int options)
@@ -264,6 +283,7 @@ bool Program::reap(int options)
         return false;
     }
     ended_ = true;
+    outReader_.join();  // the rest of its output, up to the end of the pipe
     exited_ = WIFEXITED(status);
     status_ = exited_ ? WEXITSTATUS(status) : -1;
     signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
@@ -289,7 +309,13 @@ bool Program::waitForExit(std::chrono::milliseconds timeout)
 
 std::string Program::out() const
 {
-    return readFile(scratch_.path() + "/out");
+    const std::lock_guard<std::mutex> lock(outMutex_);
+    return out_;
+}
+
+void Program::signal(int number) const
+{
+    kill(pid_, number);
 }
 
 std::string Program::err() const
@@ -606,4 +632,48 @@ bool findQuestionButtons(Display* display, Window box, QuestionButtons& found)
     auto onRoot = [&](Rect r) { return Rect{r.x + where.x, r.y + where.y, r.width, r.height}; };
     found = {box, onRoot(faces[0]), onRoot(faces[1])};
     return true;
+}
+
+void askWindowManagerToClose(Display* display, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2;  // from a pager or taskbar, as a user's direct action
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+}
+
+std::unique_ptr<Program> startOpenbox(const XServer& server, std::string& failure)
+{
+    auto openbox =
+        std::make_unique<Program>(std::vector<std::string>{"openbox", "--sm-disable"}, environmentFor(server));
+    Display* d = server.display();
+    const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(d, probe);
+    XSync(d, False);
+    // A managed window is reparented into a frame; until then, map it again.
+    const bool managed = waitFor(d, 20s, [&] {
+        Window root = None;
+        Window parent = None;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(d, probe, &root, &parent, &children, &count) == 0) {
+            return false;
+        }
+        XFree(children);
+        if (parent == root) {
+            XUnmapWindow(d, probe);
+            XMapWindow(d, probe);
+            XSync(d, False);
+        }
+        return parent != root;
+    });
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+    failure = managed ? "" : "openbox did not manage a window: " + openbox->err();
+    return openbox;
 }

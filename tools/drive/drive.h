@@ -8,7 +8,10 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -35,7 +38,8 @@ public:
         xorgDummy,  // Xorg's dummy driver with 1024x768 and 640x480 modes: full screen
     };
 
-    explicit XServer(Kind kind);
+    // extraArgs go to the server's command line.
+    explicit XServer(Kind kind, const std::vector<std::string>& extraArgs = {});
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -53,7 +57,8 @@ private:
     Display* display_ = nullptr;
 };
 
-// A program started with its standard output and error in files. Killed by
+// A program started with its standard output on a pipe, as when a console
+// program's output is piped on, and its standard error in a file. Killed by
 // the destructor if it is still running.
 class Program {
 public:
@@ -70,14 +75,22 @@ public:
     int exitStatus() const { return status_; }
     int termSignal() const { return signal_; }
 
+    // What it has written so far; all of it once waitForExit() returned true.
     std::string out() const;
     std::string err() const;
+
+    // Sends the program a signal, as Control-C in its console sends SIGINT.
+    void signal(int number) const;
 
 private:
     bool reap(int options);
 
     ScratchDir scratch_;
     pid_t pid_ = -1;
+    int outPipe_ = -1;
+    std::thread outReader_;
+    mutable std::mutex outMutex_;
+    std::string out_;
     bool ended_ = false;
     bool exited_ = false;
     int status_ = -1;
@@ -87,6 +100,11 @@ private:
 // This process's environment with DISPLAY naming the server, and Mesa's
 // software renderer.
 std::vector<std::string> environmentFor(const XServer& server);
+
+// Starts the openbox window manager on the server and waits until it manages
+// new windows (it ignores those mapped while it starts up). Empty failure
+// when it runs.
+std::unique_ptr<Program> startOpenbox(const XServer& server, std::string& failure);
 
 // Tries condition until it holds or the timeout passes. Between tries it waits
 // for events on the connection, at most 20 ms, so a change of window state
@@ -151,3 +169,5 @@ void click(Display* display, int x, int y);
 
 // What a window manager sends when the user closes a window.
 void sendDeleteWindow(Display* display, Window window);
+// Asks the running window manager to close the window, as its close button does.
+void askWindowManagerToClose(Display* display, Window window);

@@ -1,0 +1,348 @@
+// Faults around the program, tried on purpose: what a user sees when the
+// server goes away, when there is no display, with a bare server, under a
+// flood of input, with GLUT's own options, and on Control-C or a close.
+
+// gtest comes before Xlib, whose macros (None, Bool) clash with its names.
+#include <gtest/gtest.h>
+
+#include "case_name.h"
+#include "drive.h"
+#include "under_test.h"
+
+#include <csignal>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <regex>
+
+namespace {
+
+const char* const title = "Example Vantrelle (Oskerand Maudrin)";
+const std::regex report("[^\n]+\n[^\n]+\n[^\n]+\n\nTouches :\n\tESC - Quitter\n");
+
+bool hasBanner(const std::string& out)
+{
+    return out.find("Auteur") != std::string::npos;
+}
+
+class Faults : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        program.reset();
+        windowManager.reset();
+        server.reset();
+    }
+
+    void startServer(const std::vector<std::string>& extraArgs = {})
+    {
+        server = std::make_unique<XServer>(XServer::Kind::xvfb, extraArgs);
+        ASSERT_EQ(server->failure(), "");
+        d = server->display();
+    }
+
+    void startWindowManager()
+    {
+        std::string failure;
+        windowManager = startOpenbox(*server, failure);
+        ASSERT_EQ(failure, "");
+    }
+
+    void start(const std::vector<std::string>& command, const std::vector<std::string>& environment = {})
+    {
+        program = std::make_unique<Program>(command, environment.empty() ? environmentFor(*server) : environment);
+    }
+
+    void waitForQuestion()
+    {
+        ASSERT_TRUE(waitFor(d, 20s, [&] {
+            const Window w = findWindow(d, "Start FullScreen?");
+            return w != None && findQuestionButtons(d, w, box);
+        })) << program->err();
+    }
+
+    // Answers No and waits for the first right frame.
+    void waitForPicture()
+    {
+        waitForQuestion();
+        movePointer(d, 2, 2);
+        typeKey(d, "n");
+        ASSERT_TRUE(waitFor(d, 20s, [&] { return (window = findWindow(d, title)) != None; })) << program->err();
+        const Rect where = geometryOnRoot(d, window);
+        movePointer(d, where.x + 5, where.y + 5);
+        expectTriangle();
+    }
+
+    void expectTriangle()
+    {
+        std::string problem;
+        EXPECT_TRUE(waitFor(d, 10s, [&] {
+            problem = triangleProblem(Capture(d, geometryOnRoot(d, window)));
+            return problem.empty();
+        })) << problem;
+    }
+
+    // Once the picture has been covered and drawn again, the program has
+    // handled every event sent before.
+    void expectSamePictureAfterRedraw(const Capture& before)
+    {
+        const Rect where = before.area();
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = WhitePixel(d, DefaultScreen(d));
+        const Window cover =
+            XCreateWindow(d, DefaultRootWindow(d), where.x, where.y, static_cast<unsigned>(where.width),
+                          static_cast<unsigned>(where.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                          CWOverrideRedirect | CWBackPixel, &attributes);
+        XMapRaised(d, cover);
+        XSync(d, False);
+        ASSERT_TRUE(waitFor(d, 10s, [&] { return Capture(d, where).at(1, 1) == Rgb{255, 255, 255}; }));
+        XDestroyWindow(d, cover);
+        XSync(d, False);
+        EXPECT_TRUE(waitFor(d, 10s, [&] { return Capture(d, where) == before; })) << "the picture changed";
+    }
+
+    void expectEscapeQuits()
+    {
+        typeKey(d, "Escape");
+        ASSERT_TRUE(program->waitForExit(10s)) << "still running after Escape";
+        EXPECT_TRUE(program->exitedNormally()) << "ended by signal " << program->termSignal();
+        EXPECT_EQ(program->exitStatus(), 1);
+        EXPECT_TRUE(hasBanner(program->out())) << program->out();
+    }
+
+    std::unique_ptr<XServer> server;
+    Display* d = nullptr;
+    std::unique_ptr<Program> windowManager;
+    std::unique_ptr<Program> program;
+    QuestionButtons box;
+    Window window = None;
+};
+
+struct ServerLossCase {
+    const char* name;
+    bool withWindow;  // the window is up, not the question
+};
+
+class ServerGoesAway : public Faults, public testing::WithParamInterface<ServerLossCase> {};
+
+TEST_P(ServerGoesAway, EndsTheProgramPromptlyWithAReason)
+{
+    startServer();
+    start(vantrelleCommand());
+    if (GetParam().withWindow) {
+        waitForPicture();
+    } else {
+        waitForQuestion();
+    }
+    server.reset();
+    ASSERT_TRUE(program->waitForExit(3s)) << "still running 3 s after the server went away";
+    EXPECT_TRUE(program->exitedNormally()) << "ended by signal " << program->termSignal();
+    EXPECT_NE(program->exitStatus(), 0);
+    EXPECT_NE(program->err().find("X"), std::string::npos) << "no reason given: " << program->err();
+    EXPECT_FALSE(hasBanner(program->out()));
+    if (GetParam().withWindow) {
+        EXPECT_TRUE(std::regex_match(program->out(), report)) << "the report was lost: " << program->out();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(While, ServerGoesAway,
+                         testing::Values(ServerLossCase{"TheQuestionIsUp", false},
+                                         ServerLossCase{"TheWindowIsUp", true}),
+                         CaseName());
+
+struct NoDisplayCase {
+    const char* name;
+    bool displayOption;  // -display names a server that is gone; otherwise no display is named at all
+};
+
+class NoDisplay : public Faults, public testing::WithParamInterface<NoDisplayCase> {};
+
+TEST_P(NoDisplay, EndsWithGlutsErrorAndNoQuestionWaiting)
+{
+    startServer();
+    const std::string goneName = server->name();
+    std::vector<std::string> environment;
+    for (const std::string& variable : environmentFor(*server)) {
+        if (variable.rfind("DISPLAY=", 0) != 0) {
+            environment.push_back(variable);
+        }
+    }
+    server.reset();
+    const std::vector<std::string> args =
+        GetParam().displayOption ? std::vector<std::string>{"-display", goneName} : std::vector<std::string>{};
+    Program lonely(vantrelleCommand(args), environment);
+    ASSERT_TRUE(lonely.waitForExit(10s)) << "waiting for nobody";
+    EXPECT_TRUE(lonely.exitedNormally());
+    EXPECT_NE(lonely.exitStatus(), 0);
+    EXPECT_NE(lonely.err().find("failed to open display"), std::string::npos) << lonely.err();
+    EXPECT_EQ(lonely.out(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, NoDisplay,
+                         testing::Values(NoDisplayCase{"NoneNamed", false}, NoDisplayCase{"OneThatIsGone", true}),
+                         CaseName());
+
+struct ManagedBoxCase {
+    const char* name;
+    bool close;  // close it through the window manager instead of typing Y
+    const char* expected;
+};
+
+class QuestionUnderOpenbox : public Faults, public testing::WithParamInterface<ManagedBoxCase> {};
+
+TEST_P(QuestionUnderOpenbox, GetsTheKeysAndAClosingAnswersNo)
+{
+    startServer();
+    startWindowManager();
+    start({ASK_QUESTION_EXECUTABLE});
+    waitForQuestion();
+    movePointer(d, 2, 2);
+    if (GetParam().close) {
+        askWindowManagerToClose(d, box.window);
+    } else {
+        typeKey(d, "y");
+    }
+    ASSERT_TRUE(program->waitForExit(10s)) << "the box is still waiting";
+    EXPECT_EQ(program->out(), std::string(GetParam().expected) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, QuestionUnderOpenbox,
+                         testing::Values(ManagedBoxCase{"KeyWithThePointerAway", false, "yes"},
+                                         ManagedBoxCase{"ClosedByTheWindowManager", true, "no"}),
+                         CaseName());
+
+TEST_F(Faults, QuestionShowsWithOnlyTheServersBuiltInFonts)
+{
+    startServer({"-fp", "built-ins"});
+    ScratchDir scratch;
+    const std::string config = scratch.path() + "/fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    std::vector<std::string> environment = environmentFor(*server);
+    environment.push_back("FONTCONFIG_FILE=" + config);
+    start({ASK_QUESTION_EXECUTABLE}, environment);
+    waitForQuestion();
+    EXPECT_EQ(box.yes.width, box.no.width);
+    typeKey(d, "n");
+    ASSERT_TRUE(program->waitForExit(10s));
+    EXPECT_EQ(program->out(), "no\n");
+    EXPECT_EQ(program->err(), "");
+}
+
+TEST_F(Faults, AKeyFloodChangesNothing)
+{
+    startServer();
+    start(vantrelleCommand());
+    waitForPicture();
+    const Capture before(d, geometryOnRoot(d, window));
+
+    const char* const keys[] = {"a",     "q",      "Q",         "z",      "1",    "0",       "Return",   "KP_Enter",
+                                "space", "Tab",    "BackSpace", "Delete", "Left", "Right",   "Up",       "Down",
+                                "F1",    "F5",     "F12",       "Home",   "End",  "Prior",   "Next",     "Insert",
+                                "comma", "period", "slash",     "minus",  "KP_5", "Shift_L", "Control_L"};
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<size_t> pick(0, std::size(keys) - 1);
+    for (int i = 0; i < 2000; ++i) {
+        typeKey(d, keys[pick(random)]);
+    }
+    expectSamePictureAfterRedraw(before);
+    EXPECT_TRUE(program->running());
+    EXPECT_TRUE(std::regex_match(program->out(), report)) << program->out();
+    expectEscapeQuits();
+}
+
+TEST_F(Faults, AResizeStormEndsInTheRightPicture)
+{
+    startServer();
+    start(vantrelleCommand());
+    waitForPicture();
+    std::mt19937 random(22);
+    std::uniform_int_distribution<int> side(1, 1600);
+    std::vector<std::pair<int, int>> sizes = {{1, 1}, {1600, 1}, {1, 1600}, {1600, 40}, {40, 1600}};
+    while (sizes.size() < 299) {
+        sizes.emplace_back(side(random), side(random));
+    }
+    sizes.emplace_back(420, 300);
+    for (const auto& [w, h] : sizes) {
+        XResizeWindow(d, window, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    }
+    XSync(d, False);
+    ASSERT_TRUE(waitFor(d, 10s, [&] {
+        const Rect r = geometryOnRoot(d, window);
+        return r.width == 420 && r.height == 300;
+    }));
+    expectTriangle();
+    EXPECT_TRUE(program->running());
+    expectEscapeQuits();
+}
+
+struct OptionCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* glutMessage;  // nullptr: the program works as without the option
+};
+
+class GlutOptions : public Faults, public testing::WithParamInterface<OptionCase> {};
+
+TEST_P(GlutOptions, AreTakenByGlutAndTheRestIgnored)
+{
+    startServer();
+    start(vantrelleCommand(GetParam().args));
+    if (GetParam().glutMessage != nullptr) {
+        // Where GLUT cannot go on, it ends the program with its own message:
+        // before the question for a bad command line, after it for a context.
+        if (waitFor(d, 10s, [&] { return !program->running() || findWindow(d, "Start FullScreen?") != None; }) &&
+            program->running()) {
+            waitForQuestion();
+            typeKey(d, "n");
+        }
+        ASSERT_TRUE(program->waitForExit(10s));
+        EXPECT_TRUE(program->exitedNormally());
+        EXPECT_NE(program->exitStatus(), 0);
+        EXPECT_NE(program->err().find(GetParam().glutMessage), std::string::npos) << program->err();
+        return;
+    }
+    waitForPicture();
+    const Rect r = geometryOnRoot(d, window);
+    EXPECT_EQ(r.width, 350);
+    EXPECT_EQ(r.height, 350);
+    expectEscapeQuits();
+    EXPECT_EQ(program->err().find("freeglut ("), std::string::npos) << program->err();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, GlutOptions,
+    testing::Values(OptionCase{"Geometry", {"-geometry", "200x120+10+10"}, nullptr},
+                    OptionCase{"Direct", {"-direct"}, nullptr}, OptionCase{"Sync", {"-sync"}, nullptr},
+                    OptionCase{"UnknownArguments", {"--fullscreen", "extra", "-x"}, nullptr},
+                    OptionCase{"IndirectWithoutIndirectGlx", {"-indirect"}, "Unable to create OpenGL"},
+                    OptionCase{"DisplayWithoutValue", {"-display"}, "-display parameter must be followed"},
+                    OptionCase{"GeometryWithoutValue", {"-geometry"}, "-geometry parameter must be followed"}),
+    CaseName());
+
+TEST_F(Faults, ControlCEndsWithoutTheBannerAndKeepsTheReport)
+{
+    startServer();
+    start(vantrelleCommand());
+    waitForPicture();
+    program->signal(SIGINT);
+    ASSERT_TRUE(program->waitForExit(5s));
+    EXPECT_FALSE(program->exitedNormally());
+    EXPECT_EQ(program->termSignal(), SIGINT);
+    EXPECT_TRUE(std::regex_match(program->out(), report)) << "the report was lost: " << program->out();
+}
+
+TEST_F(Faults, ClosingTheWindowUnderOpenboxEndsWithoutTheBanner)
+{
+    startServer();
+    startWindowManager();
+    start(vantrelleCommand());
+    waitForPicture();
+    askWindowManagerToClose(d, window);
+    ASSERT_TRUE(program->waitForExit(10s));
+    EXPECT_TRUE(program->exitedNormally()) << "ended by signal " << program->termSignal();
+    EXPECT_EQ(program->exitStatus(), 0);
+    EXPECT_TRUE(std::regex_match(program->out(), report)) << program->out();
+}
+
+}  // namespace
