@@ -2,122 +2,22 @@
 // server goes away, when there is no display, with a bare server, under a
 // flood of input, with GLUT's own options, and on Control-C or a close.
 
-// gtest comes before Xlib, whose macros (None, Bool) clash with its names.
-#include <gtest/gtest.h>
-
 #include "case_name.h"
-#include "drive.h"
+#include "session.h"
 #include "under_test.h"
 
 #include <csignal>
 #include <fstream>
-#include <memory>
 #include <random>
-#include <regex>
 
 namespace {
-
-const char* const title = "Example Vantrelle (Oskerand Maudrin)";
-const std::regex report("[^\n]+\n[^\n]+\n[^\n]+\n\nTouches :\n\tESC - Quitter\n");
 
 bool hasBanner(const std::string& out)
 {
     return out.find("Auteur") != std::string::npos;
 }
 
-class Faults : public testing::Test {
-protected:
-    void TearDown() override
-    {
-        program.reset();
-        windowManager.reset();
-        server.reset();
-    }
-
-    void startServer(const std::vector<std::string>& extraArgs = {})
-    {
-        server = std::make_unique<XServer>(XServer::Kind::xvfb, extraArgs);
-        ASSERT_EQ(server->failure(), "");
-        d = server->display();
-    }
-
-    void startWindowManager()
-    {
-        std::string failure;
-        windowManager = startOpenbox(*server, failure);
-        ASSERT_EQ(failure, "");
-    }
-
-    void start(const std::vector<std::string>& command, const std::vector<std::string>& environment = {})
-    {
-        program = std::make_unique<Program>(command, environment.empty() ? environmentFor(*server) : environment);
-    }
-
-    void waitForQuestion()
-    {
-        ASSERT_TRUE(waitFor(d, 20s, [&] {
-            const Window w = findWindow(d, "Start FullScreen?");
-            return w != None && findQuestionButtons(d, w, box);
-        })) << program->err();
-    }
-
-    // Answers No and waits for the first right frame.
-    void waitForPicture()
-    {
-        waitForQuestion();
-        movePointer(d, 2, 2);
-        typeKey(d, "n");
-        ASSERT_TRUE(waitFor(d, 20s, [&] { return (window = findWindow(d, title)) != None; })) << program->err();
-        const Rect where = geometryOnRoot(d, window);
-        movePointer(d, where.x + 5, where.y + 5);
-        expectTriangle();
-    }
-
-    void expectTriangle()
-    {
-        std::string problem;
-        EXPECT_TRUE(waitFor(d, 10s, [&] {
-            problem = triangleProblem(Capture(d, geometryOnRoot(d, window)));
-            return problem.empty();
-        })) << problem;
-    }
-
-    // Once the picture has been covered and drawn again, the program has
-    // handled every event sent before.
-    void expectSamePictureAfterRedraw(const Capture& before)
-    {
-        const Rect where = before.area();
-        XSetWindowAttributes attributes{};
-        attributes.override_redirect = True;
-        attributes.background_pixel = WhitePixel(d, DefaultScreen(d));
-        const Window cover =
-            XCreateWindow(d, DefaultRootWindow(d), where.x, where.y, static_cast<unsigned>(where.width),
-                          static_cast<unsigned>(where.height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                          CWOverrideRedirect | CWBackPixel, &attributes);
-        XMapRaised(d, cover);
-        XSync(d, False);
-        ASSERT_TRUE(waitFor(d, 10s, [&] { return Capture(d, where).at(1, 1) == Rgb{255, 255, 255}; }));
-        XDestroyWindow(d, cover);
-        XSync(d, False);
-        EXPECT_TRUE(waitFor(d, 10s, [&] { return Capture(d, where) == before; })) << "the picture changed";
-    }
-
-    void expectEscapeQuits()
-    {
-        typeKey(d, "Escape");
-        ASSERT_TRUE(program->waitForExit(10s)) << "still running after Escape";
-        EXPECT_TRUE(program->exitedNormally()) << "ended by signal " << program->termSignal();
-        EXPECT_EQ(program->exitStatus(), 1);
-        EXPECT_TRUE(hasBanner(program->out())) << program->out();
-    }
-
-    std::unique_ptr<XServer> server;
-    Display* d = nullptr;
-    std::unique_ptr<Program> windowManager;
-    std::unique_ptr<Program> program;
-    QuestionButtons box;
-    Window window = None;
-};
+using Faults = Session;
 
 struct ServerLossCase {
     const char* name;
@@ -131,7 +31,7 @@ TEST_P(ServerGoesAway, EndsTheProgramPromptlyWithAReason)
     startServer();
     start(vantrelleCommand());
     if (GetParam().withWindow) {
-        waitForPicture();
+        answerNoAndWaitForPicture();
     } else {
         waitForQuestion();
     }
@@ -233,7 +133,7 @@ TEST_F(Faults, AKeyFloodChangesNothing)
 {
     startServer();
     start(vantrelleCommand());
-    waitForPicture();
+    answerNoAndWaitForPicture();
     const Capture before(d, geometryOnRoot(d, window));
 
     const char* const keys[] = {"a",     "q",      "Q",         "z",      "1",    "0",       "Return",   "KP_Enter",
@@ -255,7 +155,7 @@ TEST_F(Faults, AResizeStormEndsInTheRightPicture)
 {
     startServer();
     start(vantrelleCommand());
-    waitForPicture();
+    answerNoAndWaitForPicture();
     std::mt19937 random(22);
     std::uniform_int_distribution<int> side(1, 1600);
     std::vector<std::pair<int, int>> sizes = {{1, 1}, {1600, 1}, {1, 1600}, {1600, 40}, {40, 1600}};
@@ -302,7 +202,7 @@ TEST_P(GlutOptions, AreTakenByGlutAndTheRestIgnored)
         EXPECT_NE(program->err().find(GetParam().glutMessage), std::string::npos) << program->err();
         return;
     }
-    waitForPicture();
+    answerNoAndWaitForPicture();
     const Rect r = geometryOnRoot(d, window);
     EXPECT_EQ(r.width, 350);
     EXPECT_EQ(r.height, 350);
@@ -324,7 +224,7 @@ TEST_F(Faults, ControlCEndsWithoutTheBannerAndKeepsTheReport)
 {
     startServer();
     start(vantrelleCommand());
-    waitForPicture();
+    answerNoAndWaitForPicture();
     program->signal(SIGINT);
     ASSERT_TRUE(program->waitForExit(5s));
     EXPECT_FALSE(program->exitedNormally());
@@ -337,7 +237,7 @@ TEST_F(Faults, ClosingTheWindowUnderOpenboxEndsWithoutTheBanner)
     startServer();
     startWindowManager();
     start(vantrelleCommand());
-    waitForPicture();
+    answerNoAndWaitForPicture();
     askWindowManagerToClose(d, window);
     ASSERT_TRUE(program->waitForExit(10s));
     EXPECT_TRUE(program->exitedNormally()) << "ended by signal " << program->termSignal();

@@ -11,7 +11,7 @@
 #include <X11/extensions/xf86vmode.h>
 #include <unistd.h>
 
-#include <functional>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -43,22 +43,8 @@ Mode currentMode(Display* d)
 // Any window with the title, mapped or not.
 bool titledWindowExists(Display* d, const std::string& title)
 {
-    bool found = false;
-    std::function<void(Window)> visit = [&](Window w) {
-        found = found || windowName(d, w) == title;
-        Window root = None;
-        Window parent = None;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(d, w, &root, &parent, &children, &count) != 0) {
-            for (unsigned i = 0; i < count; ++i) {
-                visit(children[i]);
-            }
-            XFree(children);
-        }
-    };
-    visit(DefaultRootWindow(d));
-    return found;
+    const std::vector<Window> windows = allWindows(d);
+    return std::any_of(windows.begin(), windows.end(), [&](Window w) { return windowName(d, w) == title; });
 }
 
 struct ManagerCase {

@@ -1,11 +1,8 @@
 // The start-up question as a user meets it: how it looks and which input
 // answers what.
 
-// gtest comes before Xlib, whose macros (None, Bool) clash with its names.
-#include <gtest/gtest.h>
-
 #include "case_name.h"
-#include "drive.h"
+#include "session.h"
 #include "under_test.h"
 
 #include <X11/Xatom.h>
@@ -13,7 +10,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -58,73 +54,48 @@ bool hasAtom(Display* d, Window w, const char* property, const char* value)
     return std::find(atoms.begin(), atoms.end(), XInternAtom(d, value, False)) != atoms.end();
 }
 
-class QuestionBox : public testing::Test {
+class QuestionBox : public Session {
 protected:
-    void SetUp() override
-    {
-        server = std::make_unique<XServer>(XServer::Kind::xvfb);
-        ASSERT_EQ(server->failure(), "");
-        d = server->display();
-    }
+    void SetUp() override { startServer(); }
 
-    void TearDown() override
-    {
-        program.reset();
-        server.reset();
-    }
-
-    // Starts a program and waits for its question box to be up and drawn.
     void startAndWaitForBox(const std::vector<std::string>& command)
     {
-        program = std::make_unique<Program>(command, environmentFor(*server));
-        ASSERT_TRUE(waitFor(d, 20s,
-                            [&] {
-                                box = findWindow(d, caption);
-                                return box != None && buttonsOnScreen();
-                            }))
-            << "no question box drawn; stderr: " << program->err();
+        start(command);
+        waitForQuestion();
     }
-
-    bool buttonsOnScreen() { return findQuestionButtons(d, box, buttons); }
-
-    std::unique_ptr<XServer> server;
-    Display* d = nullptr;
-    std::unique_ptr<Program> program;
-    Window box = None;
-    QuestionButtons buttons;
 };
 
 TEST_F(QuestionBox, ComesFirstAsACentredFixedSizeDialogWithYesFocused)
 {
     startAndWaitForBox(vantrelleCommand());
 
-    EXPECT_EQ(viewableTopLevels(d), std::vector<Window>{box}) << "another window is up before the answer";
+    EXPECT_EQ(viewableTopLevels(d), std::vector<Window>{box.window}) << "another window is up before the answer";
 
     XClassHint classHint{};
-    ASSERT_NE(XGetClassHint(d, box, &classHint), 0);
+    ASSERT_NE(XGetClassHint(d, box.window, &classHint), 0);
     EXPECT_STREQ(classHint.res_name, "vantrelle");
     EXPECT_STREQ(classHint.res_class, "Vantrelle");
     XFree(classHint.res_name);
     XFree(classHint.res_class);
 
-    EXPECT_TRUE(hasAtom(d, box, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG"));
-    EXPECT_TRUE(hasAtom(d, box, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"));
+    EXPECT_TRUE(hasAtom(d, box.window, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG"));
+    EXPECT_TRUE(hasAtom(d, box.window, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"));
     Atom* protocols = nullptr;
     int protocolCount = 0;
-    ASSERT_NE(XGetWMProtocols(d, box, &protocols, &protocolCount), 0);
+    ASSERT_NE(XGetWMProtocols(d, box.window, &protocols, &protocolCount), 0);
     EXPECT_NE(std::find(protocols, protocols + protocolCount, XInternAtom(d, "WM_DELETE_WINDOW", False)),
               protocols + protocolCount);
     XFree(protocols);
 
-    XWMHints* wmHints = XGetWMHints(d, box);
+    XWMHints* wmHints = XGetWMHints(d, box.window);
     ASSERT_NE(wmHints, nullptr);
     EXPECT_TRUE((wmHints->flags & InputHint) != 0 && wmHints->input == True);
     XFree(wmHints);
 
-    const Rect where = geometryOnRoot(d, box);
+    const Rect where = geometryOnRoot(d, box.window);
     XSizeHints sizeHints{};
     long supplied = 0;
-    ASSERT_NE(XGetWMNormalHints(d, box, &sizeHints, &supplied), 0);
+    ASSERT_NE(XGetWMNormalHints(d, box.window, &sizeHints, &supplied), 0);
     EXPECT_TRUE((sizeHints.flags & PMinSize) && (sizeHints.flags & PMaxSize));
     EXPECT_EQ(sizeHints.min_width, where.width);
     EXPECT_EQ(sizeHints.max_width, where.width);
@@ -133,30 +104,29 @@ TEST_F(QuestionBox, ComesFirstAsACentredFixedSizeDialogWithYesFocused)
     EXPECT_NEAR(where.x, (1024 - where.width) / 2, 1);
     EXPECT_NEAR(where.y, (768 - where.height) / 2, 1);
 
-    // The whole sentence fits: the box is far wider than the two buttons.
+    // The whole sentence fits: the box is far wider than its two buttons.
     EXPECT_GT(where.width, 300);
-    EXPECT_EQ(buttons.yes.width, buttons.no.width);
-    EXPECT_LT(buttons.yes.x, buttons.no.x);
+    EXPECT_EQ(box.yes.width, box.no.width);
+    EXPECT_LT(box.yes.x, box.no.x);
     const Capture picture(d, {0, 0, 1024, 768});
-    EXPECT_TRUE(contains(picture, buttons.yes, focusRing)) << "Yes does not start focused";
-    EXPECT_FALSE(contains(picture, buttons.no, focusRing));
+    EXPECT_TRUE(contains(picture, box.yes, focusRing)) << "Yes does not start focused";
+    EXPECT_FALSE(contains(picture, box.no, focusRing));
 
     // Keys reach it wherever the pointer is, with no window manager running.
     movePointer(d, 2, 2);
     typeKey(d, "n");
-    EXPECT_TRUE(waitFor(d, 20s, [&] { return findWindow(d, "Example Vantrelle (Oskerand Maudrin)") != None; }))
-        << program->err();
+    EXPECT_TRUE(waitFor(d, 20s, [&] { return findWindow(d, windowTitle) != None; })) << program->err();
 }
 
 TEST_F(QuestionBox, ShowsTheButtonPressedWhileTheMouseHoldsIt)
 {
     startAndWaitForBox({ASK_QUESTION_EXECUTABLE});
-    movePointer(d, buttons.no.x + buttons.no.width / 2, buttons.no.y + buttons.no.height / 2);
+    movePointer(d, box.no.x + box.no.width / 2, box.no.y + box.no.height / 2);
     pressButton(d, true);
     // Between the focus ring and the label only the face shows; the label's
     // antialiasing may hold any grey.
     auto face = [&](const Rect& r) { return Capture(d, r).at(r.width / 8, r.height / 2); };
-    EXPECT_TRUE(waitFor(d, 5s, [&] { return face(buttons.no) == buttonPressed && face(buttons.yes) == buttonFace; }));
+    EXPECT_TRUE(waitFor(d, 5s, [&] { return face(box.no) == buttonPressed && face(box.yes) == buttonFace; }));
     pressButton(d, false);
     ASSERT_TRUE(program->waitForExit(10s));
     EXPECT_EQ(program->out(), "no\n");
@@ -191,7 +161,7 @@ TEST_P(Answers, AreYesOrNoAsAUserExpects)
 {
     startAndWaitForBox({ASK_QUESTION_EXECUTABLE});
     movePointer(d, 2, 2);
-    GetParam().act(d, buttons);
+    GetParam().act(d, box);
     ASSERT_TRUE(program->waitForExit(10s)) << "the box is still waiting";
     EXPECT_TRUE(program->exitedNormally());
     EXPECT_EQ(program->out(), std::string(GetParam().expected) + "\n");

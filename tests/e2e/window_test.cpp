@@ -1,116 +1,19 @@
 // The windowed program on Xvfb: its window, its picture at several shapes,
 // its keys and its ways of ending.
-
-// gtest comes before Xlib, whose macros (None, Bool) clash with its names.
-#include <gtest/gtest.h>
-
 #include "case_name.h"
-#include "drive.h"
+#include "session.h"
 #include "under_test.h"
-
-#include <X11/Xutil.h>
-
-#include <memory>
-#include <regex>
 
 namespace {
 
-const char* const title = "Example Vantrelle (Oskerand Maudrin)";
-const char* const banner = "\nAuteur: Maudrin Oskerand\nhttps://oskerand-maudrin.example/\n";
-
-// Three driver lines as the driver gives them, then the key help.
-const std::regex report("[^\n]+\n[^\n]+\n[^\n]+\n\nTouches :\n\tESC - Quitter\n");
-
-// What freeglut (-gldebug included) and Xlib print when they end or warn.
-void expectQuietStderr(const std::string& err)
-{
-    for (const char* sign : {"freeglut (", "X Error", "X connection", "GL error"}) {
-        EXPECT_EQ(err.find(sign), std::string::npos) << err;
-    }
-}
-
-class WindowedProgram : public testing::Test {
+class WindowedProgram : public Session {
 protected:
-    void SetUp() override
-    {
-        server = std::make_unique<XServer>(XServer::Kind::xvfb);
-        ASSERT_EQ(server->failure(), "");
-        d = server->display();
-    }
-
-    void TearDown() override
-    {
-        program.reset();
-        server.reset();
-    }
-
-    // Starts the program and gives the answer; then waits for the window.
-    void startAndAnswer(const std::function<void(const QuestionButtons& box)>& answer,
-                        const std::vector<std::string>& command = vantrelleCommand(),
-                        const std::vector<std::string>& environment = {})
-    {
-        program = std::make_unique<Program>(command, environment.empty() ? environmentFor(*server) : environment);
-        QuestionButtons box;
-        ASSERT_TRUE(waitFor(d, 20s, [&] {
-            const Window w = findWindow(d, "Start FullScreen?");
-            return w != None && findQuestionButtons(d, w, box);
-        })) << program->err();
-        answer(box);
-        ASSERT_TRUE(waitFor(d, 20s, [&] { return (window = findWindow(d, title)) != None; })) << program->err();
-        // With no window manager, keys go to the window under the pointer.
-        const Rect where = geometryOnRoot(d, window);
-        movePointer(d, where.x + 5, where.y + 5);
-    }
-
-    void startAnsweringNo()
-    {
-        startAndAnswer([&](const QuestionButtons&) { typeKey(d, "n"); });
-    }
-
-    // Waits for the picture to be right for the window's present size.
-    void expectTriangle()
-    {
-        std::string problem;
-        const bool right = waitFor(d, 10s, [&] {
-            problem = triangleProblem(Capture(d, geometryOnRoot(d, window)));
-            return problem.empty();
-        });
-        EXPECT_TRUE(right) << problem;
-    }
-
-    void resize(int width, int height)
-    {
-        XResizeWindow(d, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
-        XSync(d, False);
-        ASSERT_TRUE(waitFor(d, 10s, [&] {
-            const Rect r = geometryOnRoot(d, window);
-            return r.width == width && r.height == height;
-        }));
-    }
-
-    void expectEscapeQuits()
-    {
-        typeKey(d, "Escape");
-        ASSERT_TRUE(program->waitForExit(10s)) << "still running after Escape";
-        EXPECT_TRUE(program->exitedNormally()) << "ended by signal " << program->termSignal();
-        EXPECT_EQ(program->exitStatus(), 1);
-        const std::string out = program->out();
-        ASSERT_GE(out.size(), std::string(banner).size());
-        const std::string head = out.substr(0, out.size() - std::string(banner).size());
-        EXPECT_TRUE(std::regex_match(head, report)) << out;
-        EXPECT_EQ(out.substr(head.size()), banner);
-        expectQuietStderr(program->err());
-    }
-
-    std::unique_ptr<XServer> server;
-    Display* d = nullptr;
-    std::unique_ptr<Program> program;
-    Window window = None;
+    void SetUp() override { startServer(); }
 };
 
 struct AnswerCase {
     const char* name;
-    const char* key;  // nullptr: click the box's No side
+    const char* key;  // nullptr: click No
 };
 
 class AnyAnswerOnXvfb : public WindowedProgram, public testing::WithParamInterface<AnswerCase> {};
@@ -118,7 +21,8 @@ class AnyAnswerOnXvfb : public WindowedProgram, public testing::WithParamInterfa
 // Xvfb cannot switch modes, so Yes ends in the same window as No.
 TEST_P(AnyAnswerOnXvfb, OpensTheTitledWindowAt100x100Sized350x350)
 {
-    startAndAnswer([&](const QuestionButtons& box) {
+    start(vantrelleCommand());
+    answerAndWaitForPicture([&] {
         if (GetParam().key != nullptr) {
             typeKey(d, GetParam().key);
         } else {
@@ -131,7 +35,6 @@ TEST_P(AnyAnswerOnXvfb, OpensTheTitledWindowAt100x100Sized350x350)
     EXPECT_EQ(r.width, 350);
     EXPECT_EQ(r.height, 350);
     EXPECT_EQ(viewableTopLevels(d), std::vector<Window>{window}) << "the question box is still up";
-    expectTriangle();
     expectEscapeQuits();
 }
 
@@ -150,8 +53,8 @@ class Shapes : public WindowedProgram, public testing::WithParamInterface<ShapeC
 
 TEST_P(Shapes, KeepTheTriangleInProportion)
 {
-    startAnsweringNo();
-    expectTriangle();
+    start(vantrelleCommand());
+    answerNoAndWaitForPicture();
     resize(GetParam().width, GetParam().height);
     expectTriangle();
 }
@@ -171,16 +74,15 @@ TEST_F(WindowedProgram, UsesTheDisplayOptionForTheQuestionAndTheWindow)
             environment.push_back(variable);
         }
     }
-    startAndAnswer([&](const QuestionButtons&) { typeKey(d, "n"); },
-                   vantrelleCommand({"-display", server->name(), "an-argument", "--no-such-option"}), environment);
-    expectTriangle();
+    start(vantrelleCommand({"-display", server->name(), "an-argument", "--no-such-option"}), environment);
+    answerNoAndWaitForPicture();
     expectEscapeQuits();
 }
 
 TEST_F(WindowedProgram, RedrawsTheSamePictureAfterResizingBack)
 {
-    startAnsweringNo();
-    expectTriangle();
+    start(vantrelleCommand());
+    answerNoAndWaitForPicture();
     const Capture first(d, geometryOnRoot(d, window));
     resize(500, 200);
     expectTriangle();
@@ -190,29 +92,13 @@ TEST_F(WindowedProgram, RedrawsTheSamePictureAfterResizingBack)
 
 TEST_F(WindowedProgram, IgnoresEveryKeyButEscape)
 {
-    startAnsweringNo();
-    expectTriangle();
-    const Rect where = geometryOnRoot(d, window);
-    const Capture before(d, where);
-
+    start(vantrelleCommand());
+    answerNoAndWaitForPicture();
+    const Capture before(d, geometryOnRoot(d, window));
     for (const char* key : {"Return", "KP_Enter", "space", "q", "Q", "a", "BackSpace", "Tab", "Left", "F1", "Delete"}) {
         typeKey(d, key);
     }
-    // Cover the picture and uncover it: once it is drawn again, the program
-    // has handled every key sent before.
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    attributes.background_pixel = WhitePixel(d, DefaultScreen(d));
-    const Window cover = XCreateWindow(d, DefaultRootWindow(d), where.x, where.y, static_cast<unsigned>(where.width),
-                                       static_cast<unsigned>(where.height), 0, CopyFromParent, InputOutput,
-                                       CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
-    XMapRaised(d, cover);
-    XSync(d, False);
-    ASSERT_TRUE(waitFor(d, 5s, [&] { return Capture(d, where).at(1, 1) == Rgb{255, 255, 255}; }));
-    XDestroyWindow(d, cover);
-    XSync(d, False);
-
-    EXPECT_TRUE(waitFor(d, 10s, [&] { return Capture(d, where) == before; })) << "the picture changed";
+    expectSamePictureAfterRedraw(before);
     EXPECT_TRUE(program->running());
     EXPECT_TRUE(std::regex_match(program->out(), report)) << program->out();
     expectEscapeQuits();
@@ -220,8 +106,8 @@ TEST_F(WindowedProgram, IgnoresEveryKeyButEscape)
 
 TEST_F(WindowedProgram, ClosedByTheWindowManagerEndsWithoutTheBanner)
 {
-    startAnsweringNo();
-    expectTriangle();
+    start(vantrelleCommand());
+    answerNoAndWaitForPicture();
     sendDeleteWindow(d, window);
     ASSERT_TRUE(program->waitForExit(10s));
     EXPECT_TRUE(program->exitedNormally()) << "ended by signal " << program->termSignal();

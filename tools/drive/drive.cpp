@@ -357,23 +357,6 @@ bool waitFor(Display* display, std::chrono::milliseconds timeout, const std::fun
 
 namespace {
 
-template <typename Visit>
-void forEachWindow(Display* display, Window window, const Visit& visit)
-{
-    visit(window);
-    Window root = None;
-    Window parent = None;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
-        return;
-    }
-    for (unsigned i = 0; i < count; ++i) {
-        forEachWindow(display, children[i], visit);
-    }
-    XFree(children);
-}
-
 bool viewable(Display* display, Window window)
 {
     XWindowAttributes attributes;
@@ -393,31 +376,46 @@ std::string windowName(Display* display, Window window)
     return result;
 }
 
+WindowTree queryTree(Display* display, Window window)
+{
+    WindowTree tree;
+    Window root = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &root, &tree.parent, &children, &count) != 0) {
+        tree.children.assign(children, children + count);
+        XFree(children);
+    }
+    return tree;
+}
+
+std::vector<Window> allWindows(Display* display)
+{
+    std::vector<Window> windows = {DefaultRootWindow(display)};
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const std::vector<Window> children = queryTree(display, windows[i]).children;
+        windows.insert(windows.end(), children.begin(), children.end());
+    }
+    return windows;
+}
+
 Window findWindow(Display* display, const std::string& title)
 {
-    Window found = None;
-    forEachWindow(display, DefaultRootWindow(display), [&](Window w) {
-        if (found == None && windowName(display, w) == title && viewable(display, w)) {
-            found = w;
+    for (Window w : allWindows(display)) {
+        if (windowName(display, w) == title && viewable(display, w)) {
+            return w;
         }
-    });
-    return found;
+    }
+    return None;
 }
 
 std::vector<Window> viewableTopLevels(Display* display)
 {
     std::vector<Window> result;
-    Window root = None;
-    Window parent = None;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
-        for (unsigned i = 0; i < count; ++i) {
-            if (viewable(display, children[i])) {
-                result.push_back(children[i]);
-            }
+    for (Window w : queryTree(display, DefaultRootWindow(display)).children) {
+        if (viewable(display, w)) {
+            result.push_back(w);
         }
-        XFree(children);
     }
     return result;
 }
@@ -491,15 +489,26 @@ void click(Display* display, int x, int y)
     pressButton(display, false);
 }
 
-void sendDeleteWindow(Display* display, Window window)
+namespace {
+
+XEvent clientMessage(Display* display, Window window, const char* type, long first, long second)
 {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.message_type = XInternAtom(display, type, False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
+    event.xclient.data.l[0] = first;
+    event.xclient.data.l[1] = second;
+    return event;
+}
+
+}  // namespace
+
+void sendDeleteWindow(Display* display, Window window)
+{
+    XEvent event = clientMessage(display, window, "WM_PROTOCOLS",
+                                 static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False)), CurrentTime);
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
 }
@@ -636,13 +645,8 @@ bool findQuestionButtons(Display* display, Window box, QuestionButtons& found)
 
 void askWindowManagerToClose(Display* display, Window window)
 {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = CurrentTime;
-    event.xclient.data.l[1] = 2;  // from a pager or taskbar, as a user's direct action
+    // Source 2: a pager or taskbar, that is the user's own action.
+    XEvent event = clientMessage(display, window, "_NET_CLOSE_WINDOW", CurrentTime, 2);
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(display);
 }
@@ -657,20 +661,13 @@ std::unique_ptr<Program> startOpenbox(const XServer& server, std::string& failur
     XSync(d, False);
     // A managed window is reparented into a frame; until then, map it again.
     const bool managed = waitFor(d, 20s, [&] {
-        Window root = None;
-        Window parent = None;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(d, probe, &root, &parent, &children, &count) == 0) {
-            return false;
+        if (queryTree(d, probe).parent != DefaultRootWindow(d)) {
+            return true;
         }
-        XFree(children);
-        if (parent == root) {
-            XUnmapWindow(d, probe);
-            XMapWindow(d, probe);
-            XSync(d, False);
-        }
-        return parent != root;
+        XUnmapWindow(d, probe);
+        XMapWindow(d, probe);
+        XSync(d, False);
+        return false;
     });
     XDestroyWindow(d, probe);
     XSync(d, False);

@@ -120,6 +120,15 @@ struct Rgb {
     bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
 };
 
+struct WindowTree {
+    Window parent = None;
+    std::vector<Window> children;
+};
+
+// The window's parent and children; empty for a window that is gone.
+WindowTree queryTree(Display* display, Window window);
+// Every window on the screen, mapped or not, the root first.
+std::vector<Window> allWindows(Display* display);
 // A viewable window whose WM_NAME is title, anywhere in the tree; None if none.
 Window findWindow(Display* display, const std::string& title);
 std::vector<Window> viewableTopLevels(Display* display);
