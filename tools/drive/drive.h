@@ -67,6 +67,7 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
+    pid_t pid() const { return pid_; }
     bool running();
     // Waits for the program to end; false if it still runs at the deadline.
     bool waitForExit(std::chrono::milliseconds timeout);

@@ -1,0 +1,458 @@
+// Benchmark: vantrelle beside small reference programs on one private Xvfb,
+// the programs taking turns. Everything is measured from outside: the times
+// from X events and screen captures seen by this harness, CPU time, wakeups
+// and peak memory from /proc. It reports; it passes or fails nothing.
+//   bench VANTRELLE BENCH_DIR REPORT.md [RUNS]
+#include <poll.h>
+#include <unistd.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "drive.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The next top-level window mapped on the server, with the time it was seen.
+std::optional<Window> nextMap(Display* d, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        while (XPending(d) > 0) {
+            XEvent event;
+            XNextEvent(d, &event);
+            if (event.type == MapNotify) {
+                return event.xmap.window;
+            }
+        }
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, 5);
+    }
+    return std::nullopt;
+}
+
+void drainEvents(Display* d)
+{
+    XSync(d, False);
+    while (XPending(d) > 0) {
+        XEvent event;
+        XNextEvent(d, &event);
+    }
+}
+
+// Polls the window's pixels without pause until the triangle is right for
+// its size; the polling bounds the resolution to one capture (about 1 ms).
+bool waitForTriangle(Display* d, Window w, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        if (triangleProblem(Capture(d, geometryOnRoot(d, w))).empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct ProcUsage {
+    long ticks = 0;     // utime + stime of all threads
+    long switches = 0;  // voluntary and involuntary context switches of all threads
+};
+
+ProcUsage usageOf(pid_t pid)
+{
+    ProcUsage usage;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (dir == nullptr) {
+        return usage;
+    }
+    while (dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') {
+            continue;
+        }
+        const std::string task = tasks + "/" + entry->d_name;
+        std::ifstream stat(task + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // Fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::string field;
+        for (int i = 1; i <= 13 && fields >> field; ++i) {
+            if (i >= 12) {
+                usage.ticks += std::stol(field);
+            }
+        }
+        std::ifstream status(task + "/status");
+        while (std::getline(status, line)) {
+            if (line.find("ctxt_switches:") != std::string::npos) {
+                usage.switches += std::stol(line.substr(line.find(':') + 1));
+            }
+        }
+    }
+    closedir(dir);
+    return usage;
+}
+
+long peakMemoryKiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+// Samples of one measure for one program.
+using Samples = std::map<std::string, std::map<std::string, std::vector<double>>>;
+
+struct Summary {
+    double min = 0, median = 0, max = 0;
+};
+
+Summary summarise(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+    return {values.front(), median, values.back()};
+}
+
+class Bench {
+public:
+    explicit Bench(XServer& server) : server_(server), d_(server.display()) {}
+
+    Samples samples;
+    std::string renderer;
+
+    // Exec to the question's MapNotify; for vantrelle, then answer No and
+    // time from the key to the triangle on screen.
+    void question(const std::string& name, const std::vector<std::string>& command)
+    {
+        drainEvents(d_);
+        const auto start = Clock::now();
+        Program program(command, environmentFor(server_));
+        const std::optional<Window> mapped = nextMap(d_, 20s);
+        if (!mapped) {
+            std::fprintf(stderr, "%s: no window within 20 s: %s\n", name.c_str(), program.err().c_str());
+            return;
+        }
+        samples["time to the question (ms)"][name].push_back(millisecondsSince(start));
+        if (name != "vantrelle") {
+            program.signal(SIGTERM);
+            program.waitForExit(5s);
+            return;
+        }
+        QuestionButtons box;
+        waitFor(d_, 10s, [&] { return findQuestionButtons(d_, *mapped, box); });
+        drainEvents(d_);
+        const auto answered = Clock::now();
+        typeKey(d_, "n");
+        const std::optional<Window> window = nextMap(d_, 20s);
+        if (window && waitForTriangle(d_, *window, 20s)) {
+            samples["time to the first frame (ms)"][name].push_back(millisecondsSince(answered));
+        }
+        endWithEscape(program, *window);
+    }
+
+    // Exec to the triangle on screen, for the programs that ask nothing.
+    void firstFrame(const std::string& name, const std::vector<std::string>& command)
+    {
+        drainEvents(d_);
+        const auto start = Clock::now();
+        Program program(command, environmentFor(server_));
+        const std::optional<Window> window = nextMap(d_, 20s);
+        if (window && waitForTriangle(d_, *window, 20s)) {
+            samples["time to the first frame (ms)"][name].push_back(millisecondsSince(start));
+        }
+        if (window) {
+            endWithEscape(program, *window);
+        }
+    }
+
+    // Idle CPU and wakeups over 5 s after the first frame, the resize round
+    // trip over 100 resizes, and the peak memory.
+    void steadyState(const std::string& name, const std::vector<std::string>& command, bool answerFirst)
+    {
+        drainEvents(d_);
+        Program program(command, environmentFor(server_));
+        std::optional<Window> window = nextMap(d_, 20s);
+        if (window && answerFirst) {
+            QuestionButtons box;
+            waitFor(d_, 10s, [&] { return findQuestionButtons(d_, *window, box); });
+            drainEvents(d_);
+            typeKey(d_, "n");
+            window = nextMap(d_, 20s);
+        }
+        if (!window || !waitForTriangle(d_, *window, 20s)) {
+            std::fprintf(stderr, "%s: no first frame: %s\n", name.c_str(), program.err().c_str());
+            return;
+        }
+        const ProcUsage before = usageOf(program.pid());
+        std::this_thread::sleep_for(5s);  // the idle window being measured
+        const ProcUsage after = usageOf(program.pid());
+        samples["idle CPU over 5 s (ticks)"][name].push_back(static_cast<double>(after.ticks - before.ticks));
+        samples["idle wakeups over 5 s"][name].push_back(static_cast<double>(after.switches - before.switches));
+
+        std::vector<double> trips;
+        for (int i = 0; i < 100; ++i) {
+            const int width = i % 2 == 0 ? 420 : 350;
+            const auto start = Clock::now();
+            XResizeWindow(d_, *window, static_cast<unsigned>(width), 350);
+            XFlush(d_);
+            const bool drawn = waitForTriangle(d_, *window, 10s) && geometryOnRoot(d_, *window).width == width;
+            if (drawn) {
+                trips.push_back(millisecondsSince(start));
+            }
+        }
+        if (!trips.empty()) {
+            samples["resize round trip, median of 100 (ms)"][name].push_back(summarise(trips).median);
+        }
+        samples["peak memory (MiB)"][name].push_back(static_cast<double>(peakMemoryKiB(program.pid())) / 1024.0);
+        endWithEscape(program, *window);
+    }
+
+private:
+    void endWithEscape(Program& program, Window window)
+    {
+        if (renderer.empty() && program.out().find('\n') != std::string::npos) {
+            std::istringstream lines(program.out());
+            std::getline(lines, renderer);
+            std::getline(lines, renderer);
+        }
+        const Rect where = geometryOnRoot(d_, window);
+        movePointer(d_, where.x + 5, where.y + 5);
+        typeKey(d_, "Escape");
+        if (!program.waitForExit(5s)) {
+            program.signal(SIGTERM);
+            program.waitForExit(5s);
+        }
+        drainEvents(d_);
+    }
+
+    XServer& server_;
+    Display* d_;
+};
+
+std::string cpuName()
+{
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    for (std::string line; std::getline(cpuinfo, line);) {
+        if (line.rfind("model name", 0) == 0) {
+            return line.substr(line.find(':') + 2);
+        }
+    }
+    return "unknown CPU";
+}
+
+bool installed(const char* program)
+{
+    const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+std::string formatNumber(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, value >= 100 ? "%.0f" : "%.1f", value);
+    return text;
+}
+
+std::string formatRatio(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+// One goal: the ratio of vantrelle's median to a reference's, against a limit.
+struct Goal {
+    std::string measure;
+    std::string reference;
+    double limit;  // vantrelle / reference must be at most this
+};
+
+std::string report(const Samples& samples, const std::vector<Goal>& goals)
+{
+    std::ostringstream out;
+    out << "| measure | program | runs | min | median | max | vantrelle ÷ this |\n";
+    out << "| --- | --- | --- | --- | --- | --- | --- |\n";
+    for (const auto& [measure, programs] : samples) {
+        const auto ours = programs.find("vantrelle");
+        for (const auto& [program, values] : programs) {
+            if (values.empty()) {
+                continue;
+            }
+            const Summary s = summarise(values);
+            std::string ratio = "";
+            if (ours != programs.end() && program != "vantrelle" && !ours->second.empty() && s.median > 0) {
+                ratio = formatRatio(summarise(ours->second).median / s.median);
+            }
+            out << "| " << measure << " | " << program << " | " << values.size() << " | " << formatNumber(s.min)
+                << " | " << formatNumber(s.median) << " | " << formatNumber(s.max) << " | " << ratio << " |\n";
+        }
+    }
+    out << "\n| goal | ratio of medians | met |\n| --- | --- | --- |\n";
+    for (const Goal& goal : goals) {
+        const auto programs = samples.find(goal.measure);
+        if (programs == samples.end() || programs->second.count("vantrelle") == 0 ||
+            programs->second.count(goal.reference) == 0) {
+            out << "| " << goal.measure << ": vantrelle ≤ " << formatRatio(goal.limit) << " × " << goal.reference
+                << " | not measured | |\n";
+            continue;
+        }
+        const double ours = summarise(programs->second.at("vantrelle")).median;
+        const double theirs = summarise(programs->second.at(goal.reference)).median;
+        const double ratio = theirs > 0 ? ours / theirs : 0;
+        out << "| " << goal.measure << ": vantrelle ≤ " << formatRatio(goal.limit) << " × " << goal.reference << " | "
+            << formatRatio(ratio) << " | " << (ratio <= goal.limit ? "yes" : "**no**") << " |\n";
+    }
+    return out.str();
+}
+
+double medianOf(const Samples& samples, const std::string& measure, const std::string& program)
+{
+    const auto programs = samples.find(measure);
+    if (programs == samples.end() || programs->second.count(program) == 0) {
+        return 0;
+    }
+    return summarise(programs->second.at(program)).median;
+}
+
+// Why the question cannot come three times sooner than zenity's: the program
+// must initialise GLUT first, and that alone is the floor.
+std::string floorNote(const Samples& samples)
+{
+    const std::string measure = "time to the question (ms)";
+    const double floor = medianOf(samples, measure, "ref_glut_ask");
+    const double zenity = medianOf(samples, measure, "zenity");
+    const double bare = medianOf(samples, measure, "ref_xlib");
+    if (floor <= 0 || zenity <= 0) {
+        return "";
+    }
+    std::ostringstream note;
+    note << "\n## The question against zenity\n\n"
+         << "ref_glut_ask does only what vantrelle must do before it can ask (glutInit, the display mode, one bare "
+         << "window) and takes " << formatNumber(floor) << " ms, against " << formatNumber(bare)
+         << " ms for the bare window alone. freeglut 3.4's glutInit opens GLX as it starts, which loads Mesa's "
+         << "libGLX_mesa, its swrast DRI driver and LLVM, some forty shared libraries (`strace -e openat` on "
+         << "ref_glut_ask lists them). Three times faster than zenity (" << formatNumber(zenity) << " ms) would be "
+         << formatNumber(zenity / 3.0) << " ms"
+         << (zenity / 3.0 < floor ? ", below that floor: the goal cannot be met while GLUT is initialised before "
+                                    "the question, which the start-up order requires.\n"
+                                  : ".\n");
+    const double ours = medianOf(samples, measure, "vantrelle");
+    const double xft = medianOf(samples, measure, "ref_xft");
+    if (ours > 0 && xft > 0) {
+        note << "\n## The question box's own cost\n\n"
+             << "vantrelle asks " << formatNumber(ours - floor) << " ms after ref_glut_ask (ratio "
+             << formatRatio(ours / floor) << "). That is the question box: its own connection, fontconfig's start-up "
+             << "on Xft's first font, the measuring and the window's properties. ref_xft, a bare window with one Xft "
+             << "font, takes " << formatNumber(xft - bare) << " ms longer than ref_xlib: fontconfig reading "
+             << "/etc/fonts and its caches, the price of antialiased text (xmessage, with core fonts, does not pay "
+             << "it).\n";
+    }
+    return note.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s VANTRELLE BENCH_DIR REPORT.md [RUNS]\n", argv[0]);
+        return 2;
+    }
+    const std::string vantrelle = argv[1];
+    const std::string dir = argv[2];
+    const std::string reportPath = argv[3];
+    const int runs = argc > 4 ? std::atoi(argv[4]) : 20;
+    const int steadyRuns = std::max(1, runs / 5);
+
+    XServer server(XServer::Kind::xvfb);
+    if (!server.failure().empty()) {
+        std::fprintf(stderr, "bench: %s\n", server.failure().c_str());
+        return 1;
+    }
+    Bench bench(server);
+
+    std::vector<std::pair<std::string, std::vector<std::string>>> askers = {
+        {"vantrelle", {vantrelle}},
+        {"ref_glut_ask", {dir + "/ref_glut_ask"}},
+        {"ref_xlib", {dir + "/ref_xlib"}},
+        {"ref_xft", {dir + "/ref_xft"}},
+    };
+    if (installed("zenity")) {
+        askers.push_back({"zenity", {"zenity", "--question", "--text=Click Yes to go to full screen (Recommended)"}});
+    }
+    if (installed("xmessage")) {
+        askers.push_back(
+            {"xmessage", {"xmessage", "-buttons", "Yes,No", "Click Yes to go to full screen (Recommended)"}});
+    }
+    const std::vector<std::pair<std::string, std::vector<std::string>>> drawers = {
+        {"ref_glx", {dir + "/ref_glx"}},
+        {"ref_glut", {dir + "/ref_glut"}},
+    };
+
+    std::printf("Start-up: %d runs of each program, taking turns\n", runs);
+    std::fflush(stdout);
+    for (int run = 0; run < runs; ++run) {
+        for (const auto& [name, command] : askers) {
+            bench.question(name, command);
+        }
+        for (const auto& [name, command] : drawers) {
+            bench.firstFrame(name, command);
+        }
+    }
+    std::printf("Steady state: %d runs of 5 s idle and 100 resizes each\n", steadyRuns);
+    std::fflush(stdout);
+    for (int run = 0; run < steadyRuns; ++run) {
+        bench.steadyState("vantrelle", {vantrelle}, true);
+        bench.steadyState("ref_glx", {dir + "/ref_glx"}, false);
+    }
+
+    const std::vector<Goal> goals = {
+        {"time to the question (ms)", "ref_glut_ask", 1.2},
+        {"time to the question (ms)", "zenity", 1.0 / 3.0},
+        {"time to the first frame (ms)", "ref_glx", 1.2},
+        {"resize round trip, median of 100 (ms)", "ref_glx", 1.2},
+        {"peak memory (MiB)", "ref_glx", 1.1},
+    };
+    std::string table = report(bench.samples, goals);
+    table += floorNote(bench.samples);
+    std::printf("\n%s", table.c_str());
+
+    char date[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(date, sizeof date, "%Y-%m-%d", std::gmtime(&now));
+    std::ofstream out(reportPath);
+    out << "# Benchmarks\n\n"
+        << "Made by `scripts/bench` on " << date << ": " << runs << " start-up runs and " << steadyRuns
+        << " steady-state runs of each program on one private Xvfb, the programs taking turns.\n\n"
+        << "- CPU: " << cpuName() << " (" << std::thread::hardware_concurrency() << " threads)\n"
+        << "- Renderer: " << (bench.renderer.empty() ? "unknown" : bench.renderer) << "\n\n"
+        << table;
+    std::printf("\nWritten to %s\n", reportPath.c_str());
+    return 0;
+}
