@@ -46,7 +46,7 @@ void display()
 void reshape(int width, int height)
 {
     if (height == 0) {
-        height = 1;  // a minimised window must not divide by zero below
+        height = 1;  // a window can be 0 pixels tall; the aspect must not divide by 0
     }
     glViewport(0, 0, width, height);
 

@@ -132,6 +132,24 @@ TEST_F(QuestionBox, ShowsTheButtonPressedWhileTheMouseHoldsIt)
     EXPECT_EQ(program->out(), "no\n");
 }
 
+TEST_F(QuestionBox, GrowsWithTheXftDpiResource)
+{
+    auto boxWidth = [&] {
+        startAndWaitForBox({ASK_QUESTION_EXECUTABLE});
+        const int width = geometryOnRoot(d, box.window).width;
+        typeKey(d, "n");
+        EXPECT_TRUE(program->waitForExit(10s));
+        return width;
+    };
+    const int atDefault = boxWidth();
+    const char resources[] = "Xft.dpi:\t192\n";
+    XChangeProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources), static_cast<int>(sizeof resources - 1));
+    XSync(d, False);
+    const int atDouble = boxWidth();
+    EXPECT_GT(atDouble, atDefault * 3 / 2) << "at the default " << atDefault << " px, at 192 dpi " << atDouble << " px";
+}
+
 TEST_F(QuestionBox, CountsAsNoWithAReasonWhenItCannotBeShown)
 {
     const std::vector<std::string> environment = environmentFor(*server);
