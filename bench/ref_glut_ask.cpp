@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "bare_window.h"
+
 int main(int argc, char** argv)
 {
     glutInit(&argc, argv);
@@ -14,13 +16,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ref_glut_ask: cannot open display\n");
         return 1;
     }
-    const Window window =
-        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 406, 114, 0, 0, WhitePixel(display, 0));
-    XSelectInput(display, window, StructureNotifyMask);
-    XMapWindow(display, window);
-    for (XEvent event; event.type != MapNotify;) {
-        XNextEvent(display, &event);
-    }
+    mapBareWindow(display);
     XCloseDisplay(display);
     return 0;
 }

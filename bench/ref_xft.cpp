@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "bare_window.h"
+
 int main()
 {
     Display* display = XOpenDisplay(nullptr);
@@ -17,13 +19,7 @@ int main()
         std::fprintf(stderr, "ref_xft: no font\n");
         return 1;
     }
-    const Window window =
-        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 406, 114, 0, 0, WhitePixel(display, 0));
-    XSelectInput(display, window, StructureNotifyMask);
-    XMapWindow(display, window);
-    for (XEvent event; event.type != MapNotify;) {
-        XNextEvent(display, &event);
-    }
+    mapBareWindow(display);
     XftFontClose(display, font);
     XCloseDisplay(display);
     return 0;

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "bare_window.h"
+
 int main()
 {
     Display* display = XOpenDisplay(nullptr);
@@ -11,13 +13,7 @@ int main()
         std::fprintf(stderr, "ref_xlib: cannot open display\n");
         return 1;
     }
-    const Window window =
-        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 406, 114, 0, 0, WhitePixel(display, 0));
-    XSelectInput(display, window, StructureNotifyMask);
-    XMapWindow(display, window);
-    for (XEvent event; event.type != MapNotify;) {
-        XNextEvent(display, &event);
-    }
+    mapBareWindow(display);
     XCloseDisplay(display);
     return 0;
 }
