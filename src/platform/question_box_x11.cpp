@@ -477,6 +477,11 @@ Answer handle(Box& box, XEvent& event, const char* text)
             answer = Answer::no;
         }
         break;
+    case DestroyNotify:
+        // Another client destroyed the box, so nobody can answer it. Closing
+        // it then fails with BadWindow, which the error handler absorbs.
+        answer = Answer::no;
+        break;
     default:
         break;
     }

@@ -150,6 +150,19 @@ TEST_F(QuestionBox, GrowsWithTheXftDpiResource)
     EXPECT_GT(atDouble, atDefault * 3 / 2) << "at the default " << atDefault << " px, at 192 dpi " << atDouble << " px";
 }
 
+// X errors caused by another client are not fatal, and a box that is
+// destroyed under it counts as No instead of waiting for ever.
+TEST_F(QuestionBox, DestroyedByAnotherClientCountsAsNo)
+{
+    startAndWaitForBox({ASK_QUESTION_EXECUTABLE});
+    XDestroyWindow(d, box.window);
+    XSync(d, False);
+    ASSERT_TRUE(program->waitForExit(10s)) << "the box is still waiting";
+    EXPECT_TRUE(program->exitedNormally());
+    EXPECT_EQ(program->out(), "no\n");
+    expectQuietStderr(program->err());
+}
+
 TEST_F(QuestionBox, CountsAsNoWithAReasonWhenItCannotBeShown)
 {
     const std::vector<std::string> environment = environmentFor(*server);
