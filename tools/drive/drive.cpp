@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -86,6 +87,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
         std::fprintf(stderr, "cannot run %s: %s\n", args[0], std::strerror(errno));
         _exit(127);
     }
+    setpgid(pid, pid);  // as the child does, so the group exists before either runs on
     return pid;
 }
 
@@ -197,10 +199,8 @@ ScratchDir::ScratchDir()
 
 ScratchDir::~ScratchDir()
 {
-    const std::string command = "rm -rf '" + path_ + "'";
-    if (std::system(command.c_str()) != 0) {
-        std::fprintf(stderr, "could not remove %s\n", path_.c_str());
-    }
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
 }
 
 XServer::XServer(Kind kind, const std::vector<std::string>& extraArgs)
@@ -264,7 +264,7 @@ Program::Program(const std::vector<std::string>& argv, const std::vector<std::st
 Program::~Program()
 {
     if (!ended_) {
-        kill(pid_, SIGKILL);
+        kill(-pid_, SIGKILL);  // with anything it started
         waitpid(pid_, nullptr, 0);
     }
     if (outReader_.joinable()) {
@@ -315,7 +315,7 @@ std::string Program::out() const
 
 void Program::signal(int number) const
 {
-    kill(pid_, number);
+    kill(-pid_, number);  // to its process group, as a terminal does
 }
 
 std::string Program::err() const
