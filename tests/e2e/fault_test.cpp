@@ -53,25 +53,18 @@ INSTANTIATE_TEST_SUITE_P(While, ServerGoesAway,
 
 struct NoDisplayCase {
     const char* name;
-    bool displayOption;  // -display names a server that is gone; otherwise no display is named at all
+    bool displayOption;  // -display names a server that does not exist; otherwise no display is named at all
 };
 
 class NoDisplay : public Faults, public testing::WithParamInterface<NoDisplayCase> {};
 
 TEST_P(NoDisplay, EndsWithGlutsErrorAndNoQuestionWaiting)
 {
-    startServer();
-    const std::string goneName = server->name();
-    std::vector<std::string> environment;
-    for (const std::string& variable : environmentFor(*server)) {
-        if (variable.rfind("DISPLAY=", 0) != 0) {
-            environment.push_back(variable);
-        }
-    }
-    server.reset();
-    const std::vector<std::string> args =
-        GetParam().displayOption ? std::vector<std::string>{"-display", goneName} : std::vector<std::string>{};
-    Program lonely(vantrelleCommand(args), environment);
+    const ScratchDir nowhere;
+    const std::vector<std::string> args = GetParam().displayOption
+                                              ? std::vector<std::string>{"-display", absentDisplay(nowhere)}
+                                              : std::vector<std::string>{};
+    Program lonely(vantrelleCommand(args), environmentWithoutDisplay());
     ASSERT_TRUE(lonely.waitForExit(10s)) << "waiting for nobody";
     EXPECT_TRUE(lonely.exitedNormally());
     EXPECT_NE(lonely.exitStatus(), 0);
@@ -80,7 +73,7 @@ TEST_P(NoDisplay, EndsWithGlutsErrorAndNoQuestionWaiting)
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, NoDisplay,
-                         testing::Values(NoDisplayCase{"NoneNamed", false}, NoDisplayCase{"OneThatIsGone", true}),
+                         testing::Values(NoDisplayCase{"NoneNamed", false}, NoDisplayCase{"NoSuchServer", true}),
                          CaseName());
 
 struct ManagedBoxCase {

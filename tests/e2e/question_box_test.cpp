@@ -165,8 +165,9 @@ TEST_F(QuestionBox, DestroyedByAnotherClientCountsAsNo)
 
 TEST_F(QuestionBox, CountsAsNoWithAReasonWhenItCannotBeShown)
 {
-    const std::vector<std::string> environment = environmentFor(*server);
-    server.reset();  // the display named in the environment is gone now
+    const ScratchDir nowhere;
+    std::vector<std::string> environment = environmentWithoutDisplay();
+    environment.push_back("DISPLAY=" + absentDisplay(nowhere));
     Program ask({ASK_QUESTION_EXECUTABLE}, environment);
     ASSERT_TRUE(ask.waitForExit(10s));
     EXPECT_EQ(ask.out(), "no\n");

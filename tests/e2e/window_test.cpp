@@ -68,13 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Resize, Shapes,
 // box must still come up on that display, with no DISPLAY set at all.
 TEST_F(WindowedProgram, UsesTheDisplayOptionForTheQuestionAndTheWindow)
 {
-    std::vector<std::string> environment;
-    for (const std::string& variable : environmentFor(*server)) {
-        if (variable.rfind("DISPLAY=", 0) != 0) {
-            environment.push_back(variable);
-        }
-    }
-    start(vantrelleCommand({"-display", server->name(), "an-argument", "--no-such-option"}), environment);
+    start(vantrelleCommand({"-display", server->name(), "an-argument", "--no-such-option"}),
+          environmentWithoutDisplay());
     answerNoAndWaitForPicture();
     expectEscapeQuits();
 }

@@ -323,7 +323,7 @@ std::string Program::err() const
     return readFile(scratch_.path() + "/err");
 }
 
-std::vector<std::string> environmentFor(const XServer& server)
+std::vector<std::string> environmentWithoutDisplay()
 {
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -331,9 +331,20 @@ std::vector<std::string> environmentFor(const XServer& server)
             environment.emplace_back(*e);
         }
     }
-    environment.push_back("DISPLAY=" + server.name());
     environment.emplace_back("LIBGL_ALWAYS_SOFTWARE=1");
     return environment;
+}
+
+std::vector<std::string> environmentFor(const XServer& server)
+{
+    std::vector<std::string> environment = environmentWithoutDisplay();
+    environment.push_back("DISPLAY=" + server.name());
+    return environment;
+}
+
+std::string absentDisplay(const ScratchDir& scratch)
+{
+    return scratch.path() + "/no-server:0";
 }
 
 bool waitFor(Display* display, std::chrono::milliseconds timeout, const std::function<bool()>& condition)

@@ -98,9 +98,14 @@ private:
     int signal_ = 0;
 };
 
-// This process's environment with DISPLAY naming the server, and Mesa's
-// software renderer.
+// This process's environment without DISPLAY, and with Mesa's software
+// renderer.
+std::vector<std::string> environmentWithoutDisplay();
+// The same with DISPLAY naming the server.
 std::vector<std::string> environmentFor(const XServer& server);
+// A display name whose socket cannot exist: a path in the scratch folder.
+// Unlike the name of a server that has stopped, no other server can take it.
+std::string absentDisplay(const ScratchDir& scratch);
 
 // Starts the openbox window manager on the server and waits until it manages
 // new windows (it ignores those mapped while it starts up). Empty failure
