@@ -173,7 +173,9 @@ public:
         if (window && waitForTriangle(d_, *window, 20s)) {
             samples["time to the first frame (ms)"][name].push_back(millisecondsSince(answered));
         }
-        endWithEscape(program, *window);
+        if (window) {
+            endWithEscape(program, *window);
+        }
     }
 
     // Exec to the triangle on screen, for the programs that ask nothing.

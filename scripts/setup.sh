@@ -48,7 +48,7 @@ build_tree() {
         cmake -S . -B "$dir" "$@" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log" >&2; return 1; }
     fi
     local stamp=$dir/.built
-    if [ ! -f "$stamp" ] || [ -n "$(find CMakeLists.txt src tools tests data -newer "$stamp" -print -quit)" ]; then
+    if [ ! -f "$stamp" ] || [ -n "$(find CMakeLists.txt src tools tests data bench -newer "$stamp" -print -quit)" ]; then
         say "Building $dir/"
     fi
     cmake --build "$dir" --parallel "$(nproc)" >"$dir/build.log" 2>&1 || { cat "$dir/build.log" >&2; return 1; }

@@ -59,50 +59,24 @@ bool askYesNo(const char* caption, const char* text)
 
 extern "C" {
 
-void glClear(GLbitfield mask)
-{
-    record("glClear", mask);
-}
-void glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
-{
-    record("glClearColor", r, g, b, a);
-}
-void glShadeModel(GLenum mode)
-{
-    record("glShadeModel", mode);
-}
-void glLoadIdentity()
-{
-    record("glLoadIdentity");
-}
-void glMatrixMode(GLenum mode)
-{
-    record("glMatrixMode", mode);
-}
-void glViewport(GLint x, GLint y, GLsizei w, GLsizei h)
-{
-    record("glViewport", x, y, w, h);
-}
-void glBegin(GLenum mode)
-{
-    record("glBegin", mode);
-}
-void glEnd()
-{
-    record("glEnd");
-}
-void glColor3f(GLfloat r, GLfloat g, GLfloat b)
-{
-    record("glColor3f", r, g, b);
-}
-void glVertex3f(GLfloat x, GLfloat y, GLfloat z)
-{
-    record("glVertex3f", x, y, z);
-}
-void glFlush()
-{
-    record("glFlush");
-}
+// One line per entry point: it reads as the list it is.
+// clang-format off
+void glClear(GLbitfield mask) { record("glClear", mask); }
+void glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { record("glClearColor", r, g, b, a); }
+void glShadeModel(GLenum mode) { record("glShadeModel", mode); }
+void glLoadIdentity() { record("glLoadIdentity"); }
+void glMatrixMode(GLenum mode) { record("glMatrixMode", mode); }
+void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) { record("glViewport", x, y, w, h); }
+void glBegin(GLenum mode) { record("glBegin", mode); }
+void glEnd() { record("glEnd"); }
+void glColor3f(GLfloat r, GLfloat g, GLfloat b) { record("glColor3f", r, g, b); }
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { record("glVertex3f", x, y, z); }
+void glFlush() { record("glFlush"); }
+void glutSwapBuffers() { record("glutSwapBuffers"); }
+void glutGameModeString(const char* mode) { record("glutGameModeString", mode); }
+void glutLeaveGameMode() { record("glutLeaveGameMode"); }
+void glutReshapeWindow(int width, int height) { record("glutReshapeWindow", width, height); }
+// clang-format on
 
 const GLubyte* glGetString(GLenum name)
 {
@@ -123,23 +97,6 @@ void gluLookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, 
 void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar)
 {
     record("gluPerspective", fovy, aspect, zNear, zFar);
-}
-
-void glutSwapBuffers()
-{
-    record("glutSwapBuffers");
-}
-void glutGameModeString(const char* mode)
-{
-    record("glutGameModeString", mode);
-}
-void glutLeaveGameMode()
-{
-    record("glutLeaveGameMode");
-}
-void glutReshapeWindow(int width, int height)
-{
-    record("glutReshapeWindow", width, height);
 }
 
 int glutGameModeGet(GLenum query)

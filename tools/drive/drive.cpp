@@ -283,7 +283,10 @@ bool Program::reap(int options)
         return false;
     }
     ended_ = true;
-    outReader_.join();  // the rest of its output, up to the end of the pipe
+    // Anything it left running would hold the pipe open; then the rest of
+    // its output, up to the end of the pipe.
+    kill(-pid_, SIGKILL);
+    outReader_.join();
     exited_ = WIFEXITED(status);
     status_ = exited_ ? WEXITSTATUS(status) : -1;
     signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
