@@ -1,5 +1,5 @@
 // The Yes/No question on X11: a small modal dialog drawn with Xlib and Xft.
-#include "platform/question_box.h"
+#include "platform/platform.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xft/Xft.h>

@@ -3,7 +3,7 @@
 
 #include <GL/glut.h>
 
-#include "platform/question_box.h"
+#include "platform/platform.h"
 #include "startup/startup.h"
 #include "state/state.h"
 

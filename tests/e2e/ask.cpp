@@ -2,7 +2,7 @@
 // can tell Yes from No where the program itself would go on the same way.
 #include <cstdio>
 
-#include "platform/question_box.h"
+#include "platform/platform.h"
 
 int main()
 {

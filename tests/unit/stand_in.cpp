@@ -7,7 +7,7 @@
 
 #include <GL/glut.h>
 
-#include "platform/question_box.h"
+#include "platform/platform.h"
 
 namespace {
 
