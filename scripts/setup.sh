@@ -37,6 +37,12 @@ ensure_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# build_program DIR [SETTING...]: the program and the tools of its headless
+# run, without the tests, which need packages the program does not.
+build_program() {
+    build_tree "$1" -DVANTRELLE_TESTS=OFF "${@:2}"
+}
+
 # build_tree DIR [SETTING...]: configures DIR when it is new or when settings
 # are given, and builds it; each step says so only when it has something to do.
 build_tree() {

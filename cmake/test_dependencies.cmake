@@ -1,0 +1,25 @@
+# What the tests need beyond the program's own build, each with the Debian
+# package that brings it. Sets vantrelle_missing_test_packages.
+find_package(GTest QUIET)
+find_program(CLANG_TIDY clang-tidy)
+find_program(CPPCHECK cppcheck)
+find_program(CLANG_FORMAT clang-format)
+
+set(vantrelle_missing_test_packages)
+if(NOT GTest_FOUND)
+  list(APPEND vantrelle_missing_test_packages libgtest-dev)
+endif()
+# XTEST drives the program, XF86VidMode reads the display's mode.
+if(NOT TARGET X11::Xtst)
+  list(APPEND vantrelle_missing_test_packages libxtst-dev)
+endif()
+if(NOT TARGET X11::Xxf86vm)
+  list(APPEND vantrelle_missing_test_packages libxxf86vm-dev)
+endif()
+foreach(tool CLANG_TIDY CPPCHECK CLANG_FORMAT)
+  if(NOT ${tool})
+    string(TOLOWER ${tool} package)
+    string(REPLACE _ - package ${package})
+    list(APPEND vantrelle_missing_test_packages ${package})
+  endif()
+endforeach()
