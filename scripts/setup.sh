@@ -10,7 +10,7 @@ headless_packages=(xvfb)
 # Xorg with the dummy video driver) and window manager they start, the tools
 # that build and check the Debian package, and MinGW-w64 for the Windows code.
 test_packages=(libgtest-dev libxxf86vm-dev xvfb xserver-xorg-core xserver-xorg-video-dummy openbox
-               dpkg-dev desktop-file-utils man-db g++-mingw-w64-x86-64 valgrind clang-tidy clang-format cppcheck)
+               dpkg-dev desktop-file-utils man-db lintian appstream g++-mingw-w64-x86-64 valgrind clang-tidy clang-format cppcheck)
 
 say() {
     printf '%s\n' "$*" >&2

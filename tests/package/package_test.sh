@@ -19,11 +19,18 @@ debs=("$scratch"/out/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, found: ${debs[*]}"
 deb=${debs[0]}
 
+app_id=example.vantrelle.Vantrelle
 contents=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/vantrelle ./usr/share/applications/vantrelle.desktop \
-            ./usr/share/icons/hicolor/scalable/apps/vantrelle.svg ./usr/share/man/man6/vantrelle.6; do
+for path in ./usr/bin/vantrelle ./usr/share/applications/$app_id.desktop ./usr/share/metainfo/$app_id.metainfo.xml \
+            ./usr/share/icons/hicolor/scalable/apps/$app_id.svg ./usr/share/man/man6/vantrelle.6.gz \
+            ./usr/share/doc/vantrelle/changelog.gz ./usr/share/doc/vantrelle/copyright; do
     grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
 done
+
+# Debian's own checks: no error and no warning (lintian says more as root,
+# which is not the package's concern).
+lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 \
+    || { cat "$scratch/lintian.log" >&2; fail "lintian finds errors or warnings"; }
 
 # Dependencies come from the executable's own libraries.
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -36,9 +43,18 @@ done
 
 root=$scratch/root
 dpkg -x "$deb" "$root"
-desktop-file-validate "$root/usr/share/applications/vantrelle.desktop" || fail "the desktop entry is not valid"
-grep -qx 'Terminal=true' "$root/usr/share/applications/vantrelle.desktop" || fail "the desktop entry does not ask for a terminal"
-warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man6/vantrelle.6" 2>&1 >/dev/null)
+desktop=$root/usr/share/applications/$app_id.desktop
+desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
+grep -qx 'Terminal=true' "$desktop" || fail "the desktop entry does not ask for a terminal"
+grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry's icon is not $app_id"
+# Task bars match the picture and the question to the entry by their class.
+grep -qx 'StartupWMClass=Vantrelle' "$desktop" || fail "the desktop entry has no StartupWMClass"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" >"$scratch/appstream.log" 2>&1 \
+    && ! grep -qE '^ *[EW]: ' "$scratch/appstream.log" || { cat "$scratch/appstream.log" >&2; fail "AppStream metadata not clean"; }
+grep -q "<id>$app_id</id>" "$root/usr/share/metainfo/$app_id.metainfo.xml" || fail "the metadata's ID is not $app_id"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$root/usr/share/metainfo/$app_id.metainfo.xml" \
+    || fail "the metadata does not launch $app_id.desktop"
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man6/vantrelle.6.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "the man page renders with warnings: $warnings"
 
 env -u DISPLAY "$headless_run" "$root/usr/bin/vantrelle" "$scratch/first-frame.png" \
