@@ -54,9 +54,10 @@ std::string lastLines(const std::string& text, int count)
 }
 
 // fork() and exec() with standard output on outFd and standard error in a
-// file; keepFd stays open in the child.
+// file; keepFd stays open in the child, and the standard descriptors in
+// closedFds are closed in it.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int outFd,
-            const std::string& errPath, int keepFd = -1)
+            const std::string& errPath, int keepFd = -1, const std::vector<int>& closedFds = {})
 {
     std::vector<char*> args;
     for (const std::string& a : argv) {
@@ -82,6 +83,9 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
             if (fd != keepFd) {
                 close(fd);
             }
+        }
+        for (int fd : closedFds) {
+            close(fd);
         }
         execvpe(args[0], args.data(), env.data());
         std::fprintf(stderr, "cannot run %s: %s\n", args[0], std::strerror(errno));
@@ -244,12 +248,18 @@ XServer::~XServer()
 }
 
 Program::Program(const std::vector<std::string>& argv, const std::vector<std::string>& environment)
+    : Program(argv, environment, {})
+{
+}
+
+Program::Program(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                 const std::vector<int>& closedDescriptors)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
     }
-    pid_ = spawn(argv, environment, fds[1], scratch_.path() + "/err");
+    pid_ = spawn(argv, environment, fds[1], scratch_.path() + "/err", -1, closedDescriptors);
     close(fds[1]);
     outPipe_ = fds[0];
     outReader_ = std::thread([this] {

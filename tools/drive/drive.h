@@ -63,6 +63,11 @@ private:
 class Program {
 public:
     Program(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
+    // The same with some of the standard descriptors (0, 1, 2) closed in the
+    // program, as `program >&-` in a shell leaves them; what it would have
+    // written there is then not seen.
+    Program(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+            const std::vector<int>& closedDescriptors);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
