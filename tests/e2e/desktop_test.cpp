@@ -1,12 +1,16 @@
-// The program as a desktop meets it: started with standard streams closed.
+// The program as a desktop meets it: started with standard streams closed,
+// and its picture window's class, by which task bars match it to its
+// desktop entry and group it with the question.
 #include "case_name.h"
 #include "session.h"
 #include "under_test.h"
 
+#include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -62,5 +66,30 @@ INSTANTIATE_TEST_SUITE_P(Started, ClosedStreams,
                                          ClosedStreamsCase{"WithAllThreeClosed",
                                                            {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}}),
                          CaseName());
+
+// WM_CLASS as res_name and res_class; empty when the window has none.
+std::pair<std::string, std::string> windowClass(Display* display, Window window)
+{
+    XClassHint hint{};
+    if (XGetClassHint(display, window, &hint) == 0) {
+        return {};
+    }
+    std::pair<std::string, std::string> result{hint.res_name, hint.res_class};
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return result;
+}
+
+TEST_F(DesktopIntegration, ThePictureWindowHasTheQuestionsClass)
+{
+    start(vantrelleCommand());
+    waitForQuestion();
+    const auto boxClass = windowClass(d, box.window);
+    answerNoAndWaitForPicture();
+    const std::pair<std::string, std::string> expected{"vantrelle", "Vantrelle"};
+    EXPECT_EQ(windowClass(d, window), expected);
+    EXPECT_EQ(windowClass(d, window), boxClass);
+    expectEscapeQuits();
+}
 
 }  // namespace
