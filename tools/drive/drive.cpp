@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -209,6 +210,27 @@ ScratchDir::~ScratchDir()
 
 XServer::XServer(Kind kind, const std::vector<std::string>& extraArgs)
 {
+    if (kind == Kind::xwayland) {
+        startWeston(extraArgs);
+    } else {
+        startServer(kind, extraArgs);
+    }
+    if (!failure_.empty()) {
+        return;
+    }
+    display_ = XOpenDisplay(name_.c_str());
+    if (display_ == nullptr) {
+        failure_ = "cannot connect to the server on " + name_;
+        return;
+    }
+    XSetErrorHandler(tolerateXError);
+    // Wakes waitFor() whenever a top-level window comes, goes or changes.
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, False);
+}
+
+void XServer::startServer(Kind kind, const std::vector<std::string>& extraArgs)
+{
     int fds[2];
     if (pipe(fds) != 0) {
         failure_ = "pipe: " + std::string(std::strerror(errno));
@@ -228,15 +250,58 @@ XServer::XServer(Kind kind, const std::vector<std::string>& extraArgs)
         return;
     }
     name_ = ":" + number;
-    display_ = XOpenDisplay(name_.c_str());
-    if (display_ == nullptr) {
-        failure_ = "cannot connect to " + command[0] + " on " + name_;
+}
+
+// weston's x11 backend shows its output as a window on a private Xvfb, and
+// its xwayland module listens on an X display of its own choosing, starting
+// Xwayland at the first connection. Its Wayland socket and lock go to a
+// private runtime folder, so nothing of the user's session is touched.
+void XServer::startWeston(const std::vector<std::string>& extraArgs)
+{
+    host_ = std::make_unique<XServer>(Kind::xvfb);
+    if (!host_->failure().empty()) {
+        failure_ = "no Xvfb for weston: " + host_->failure();
         return;
     }
-    XSetErrorHandler(tolerateXError);
-    // Wakes waitFor() whenever a top-level window comes, goes or changes.
-    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
-    XSync(display_, False);
+    const std::string runtime = scratch_.path() + "/runtime";
+    mkdir(runtime.c_str(), 0700);
+    const std::string log = scratch_.path() + "/weston.log";
+    std::vector<std::string> command = {"weston",       "--backend=x11-backend.so",
+                                        "--xwayland",   "--no-config",
+                                        "--use-pixman", "--width=1024",
+                                        "--height=768", "--log=" + log};
+    command.insert(command.end(), extraArgs.begin(), extraArgs.end());
+    const std::string err = scratch_.path() + "/server.err";
+    const int devNull = open("/dev/null", O_WRONLY);
+    pid_ = spawn(command,
+                 {"PATH=" + std::string(std::getenv("PATH")), "DISPLAY=" + host_->name(), "XDG_RUNTIME_DIR=" + runtime},
+                 devNull, err);
+    close(devNull);
+    // The one place weston names the display is its log.
+    const std::regex listening("xserver listening on display (:[0-9]+)");
+    std::smatch match;
+    const auto deadline = Clock::now() + 30s;
+    std::string text;
+    while (!std::regex_search(text = readFile(log), match, listening)) {
+        if (Clock::now() >= deadline || !running()) {
+            failure_ = "weston did not offer an X display: " + lastLines(text, 6) + lastLines(readFile(err), 6);
+            return;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    name_ = match[1];
+}
+
+bool XServer::running() const
+{
+    siginfo_t info{};
+    return pid_ > 0 && waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
+}
+
+Display* XServer::screenDisplay() const
+{
+    return host_ != nullptr ? host_->display() : display_;
 }
 
 XServer::~XServer()
