@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,10 +72,18 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     }
     env.push_back(nullptr);
 
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
         // A process group of its own, so a server's helpers go with it.
         setpgid(0, 0);
+        // Gone with the driver however it ends: Xlib ends a test process
+        // whose server went away (weston taking its Xwayland down, say)
+        // without running any destructor.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) {
+            _exit(127);
+        }
         const int in = open("/dev/null", O_RDONLY);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(in, STDIN_FILENO);
