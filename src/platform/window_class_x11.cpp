@@ -6,8 +6,10 @@
 
 // freeglut sets no WM_CLASS and does not hand out its X window; GLX names the
 // display and drawable of the current context instead, and freeglut's drawable
-// is the window itself. The property is set after freeglut has mapped the
-// window, so it reaches window managers and task bars as a property change.
+// is the window itself. freeglut has mapped the window by then, so the
+// property arrives as a change: clients that read it later find it, but a
+// window manager that reads it only when it takes the window on (openbox)
+// does not see it.
 void setWindowClass()
 {
     Display* display = glXGetCurrentDisplay();
