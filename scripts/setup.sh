@@ -6,11 +6,16 @@ build_packages=(cmake g++ make libglut-dev libglu1-mesa-dev libgl-dev libx11-dev
                 libgl1-mesa-dri fonts-dejavu-core)
 # A virtual X server, for a machine with no display.
 headless_packages=(xvfb)
-# The tests: GoogleTest, the XF86VidMode client library, the X servers (Xvfb;
-# Xorg with the dummy video driver) and window manager they start, the tools
-# that build and check the Debian package, and MinGW-w64 for the Windows code.
-test_packages=(libgtest-dev libxxf86vm-dev xvfb xserver-xorg-core xserver-xorg-video-dummy openbox
-               dpkg-dev desktop-file-utils man-db lintian appstream g++-mingw-w64-x86-64 valgrind clang-tidy clang-format cppcheck)
+# The tests, a group a line: GoogleTest and the X client libraries they use;
+# the X servers (Xvfb; Xorg with the dummy video driver; Xwayland under
+# weston) and the window manager they start; the tools that build and check
+# the Debian package; MinGW-w64 for the Windows code; the static and memory
+# checks.
+test_packages=(libgtest-dev libxxf86vm-dev
+               xvfb xserver-xorg-core xserver-xorg-video-dummy weston xwayland openbox
+               dpkg-dev desktop-file-utils man-db lintian appstream
+               g++-mingw-w64-x86-64
+               valgrind clang-tidy clang-format cppcheck)
 
 say() {
     printf '%s\n' "$*" >&2

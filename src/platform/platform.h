@@ -10,3 +10,9 @@ void preparePlatform(int argc, char** argv);
 // the answer. True only for Yes: No, closing the box, and a box that cannot
 // be shown (the reason goes to standard error) all count as No.
 bool askYesNo(const char* caption, const char* text);
+
+// Gives the window whose GL context is current the program's window class,
+// the one the question box has, so that docks and task bars match the
+// picture to the desktop entry and group it with the box. Call it once the
+// window exists and its context is current.
+void setWindowClass();

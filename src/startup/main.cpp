@@ -40,6 +40,7 @@ int main(int argc, char** argv)
     if (!fullscreen) {
         openWindow();
     }
+    setWindowClass();
     initGL();
     registerCallbacks();
     glutMainLoop();

@@ -57,6 +57,11 @@ bool askYesNo(const char* caption, const char* text)
     return state.questionAnswer;
 }
 
+void setWindowClass()
+{
+    record("setWindowClass");
+}
+
 extern "C" {
 
 // One line per entry point: it reads as the list it is.

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -54,9 +56,10 @@ std::string lastLines(const std::string& text, int count)
 }
 
 // fork() and exec() with standard output on outFd and standard error in a
-// file; keepFd stays open in the child.
+// file; keepFd stays open in the child, and the standard descriptors in
+// closedFds are closed in it.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int outFd,
-            const std::string& errPath, int keepFd = -1)
+            const std::string& errPath, int keepFd = -1, const std::vector<int>& closedFds = {})
 {
     std::vector<char*> args;
     for (const std::string& a : argv) {
@@ -69,10 +72,18 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     }
     env.push_back(nullptr);
 
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
         // A process group of its own, so a server's helpers go with it.
         setpgid(0, 0);
+        // Gone with the driver however it ends: Xlib ends a test process
+        // whose server went away (weston taking its Xwayland down, say)
+        // without running any destructor.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) {
+            _exit(127);
+        }
         const int in = open("/dev/null", O_RDONLY);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(in, STDIN_FILENO);
@@ -82,6 +93,9 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
             if (fd != keepFd) {
                 close(fd);
             }
+        }
+        for (int fd : closedFds) {
+            close(fd);
         }
         execvpe(args[0], args.data(), env.data());
         std::fprintf(stderr, "cannot run %s: %s\n", args[0], std::strerror(errno));
@@ -205,6 +219,27 @@ ScratchDir::~ScratchDir()
 
 XServer::XServer(Kind kind, const std::vector<std::string>& extraArgs)
 {
+    if (kind == Kind::xwayland) {
+        startWeston(extraArgs);
+    } else {
+        startServer(kind, extraArgs);
+    }
+    if (!failure_.empty()) {
+        return;
+    }
+    display_ = XOpenDisplay(name_.c_str());
+    if (display_ == nullptr) {
+        failure_ = "cannot connect to the server on " + name_;
+        return;
+    }
+    XSetErrorHandler(tolerateXError);
+    // Wakes waitFor() whenever a top-level window comes, goes or changes.
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, False);
+}
+
+void XServer::startServer(Kind kind, const std::vector<std::string>& extraArgs)
+{
     int fds[2];
     if (pipe(fds) != 0) {
         failure_ = "pipe: " + std::string(std::strerror(errno));
@@ -224,15 +259,58 @@ XServer::XServer(Kind kind, const std::vector<std::string>& extraArgs)
         return;
     }
     name_ = ":" + number;
-    display_ = XOpenDisplay(name_.c_str());
-    if (display_ == nullptr) {
-        failure_ = "cannot connect to " + command[0] + " on " + name_;
+}
+
+// weston's x11 backend shows its output as a window on a private Xvfb, and
+// its xwayland module listens on an X display of its own choosing, starting
+// Xwayland at the first connection. Its Wayland socket and lock go to a
+// private runtime folder, so nothing of the user's session is touched.
+void XServer::startWeston(const std::vector<std::string>& extraArgs)
+{
+    host_ = std::make_unique<XServer>(Kind::xvfb);
+    if (!host_->failure().empty()) {
+        failure_ = "no Xvfb for weston: " + host_->failure();
         return;
     }
-    XSetErrorHandler(tolerateXError);
-    // Wakes waitFor() whenever a top-level window comes, goes or changes.
-    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
-    XSync(display_, False);
+    const std::string runtime = scratch_.path() + "/runtime";
+    mkdir(runtime.c_str(), 0700);
+    const std::string log = scratch_.path() + "/weston.log";
+    std::vector<std::string> command = {"weston",       "--backend=x11-backend.so",
+                                        "--xwayland",   "--no-config",
+                                        "--use-pixman", "--width=1024",
+                                        "--height=768", "--log=" + log};
+    command.insert(command.end(), extraArgs.begin(), extraArgs.end());
+    const std::string err = scratch_.path() + "/server.err";
+    const int devNull = open("/dev/null", O_WRONLY);
+    pid_ = spawn(command,
+                 {"PATH=" + std::string(std::getenv("PATH")), "DISPLAY=" + host_->name(), "XDG_RUNTIME_DIR=" + runtime},
+                 devNull, err);
+    close(devNull);
+    // The one place weston names the display is its log.
+    const std::regex listening("xserver listening on display (:[0-9]+)");
+    std::smatch match;
+    const auto deadline = Clock::now() + 30s;
+    std::string text;
+    while (!std::regex_search(text = readFile(log), match, listening)) {
+        if (Clock::now() >= deadline || !running()) {
+            failure_ = "weston did not offer an X display: " + lastLines(text, 6) + lastLines(readFile(err), 6);
+            return;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    name_ = match[1];
+}
+
+bool XServer::running() const
+{
+    siginfo_t info{};
+    return pid_ > 0 && waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
+}
+
+Display* XServer::screenDisplay() const
+{
+    return host_ != nullptr ? host_->display() : display_;
 }
 
 XServer::~XServer()
@@ -244,12 +322,18 @@ XServer::~XServer()
 }
 
 Program::Program(const std::vector<std::string>& argv, const std::vector<std::string>& environment)
+    : Program(argv, environment, {})
+{
+}
+
+Program::Program(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                 const std::vector<int>& closedDescriptors)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
     }
-    pid_ = spawn(argv, environment, fds[1], scratch_.path() + "/err");
+    pid_ = spawn(argv, environment, fds[1], scratch_.path() + "/err", -1, closedDescriptors);
     close(fds[1]);
     outPipe_ = fds[0];
     outReader_ = std::thread([this] {

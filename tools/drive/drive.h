@@ -36,9 +36,10 @@ public:
     enum class Kind {
         xvfb,       // 1024x768, depth 24: the windowed cases
         xorgDummy,  // Xorg's dummy driver with 1024x768 and 640x480 modes: full screen
+        xwayland,   // Xwayland under weston, whose output is a 1024x768 window on a private Xvfb
     };
 
-    // extraArgs go to the server's command line.
+    // extraArgs go to the server's command line (for Xwayland, weston's).
     explicit XServer(Kind kind, const std::vector<std::string>& extraArgs = {});
     ~XServer();
     XServer(const XServer&) = delete;
@@ -48,9 +49,21 @@ public:
     const std::string& failure() const { return failure_; }
     const std::string& name() const { return name_; }
     Display* display() const { return display_; }
+    // The connection whose root window shows what the user sees, at the same
+    // coordinates as on display(): display() itself, except for Xwayland,
+    // which keeps no picture of its root window (capturing it fails); there
+    // it is the Xvfb that shows weston's output.
+    Display* screenDisplay() const;
+    // Whether the server (for Xwayland, weston) still runs.
+    bool running() const;
 
 private:
+    // Each sets name_ or failure_.
+    void startServer(Kind kind, const std::vector<std::string>& extraArgs);
+    void startWeston(const std::vector<std::string>& extraArgs);
+
     ScratchDir scratch_;
+    std::unique_ptr<XServer> host_;  // weston's Xvfb; stopped after weston
     pid_t pid_ = -1;
     std::string name_;
     std::string failure_;
@@ -63,6 +76,11 @@ private:
 class Program {
 public:
     Program(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
+    // The same with some of the standard descriptors (0, 1, 2) closed in the
+    // program, as `program >&-` in a shell leaves them; what it would have
+    // written there is then not seen.
+    Program(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+            const std::vector<int>& closedDescriptors);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
