@@ -7,9 +7,12 @@ build_packages=(cmake g++ make libglut-dev libglu1-mesa-dev libgl-dev libx11-dev
 # A virtual X server, for a machine with no display.
 headless_packages=(xvfb)
 # The tests: GoogleTest, the XF86VidMode client library, the X servers (Xvfb;
-# Xorg with the dummy video driver) and window manager they start, the tools
-# that build and check the Debian package, and MinGW-w64 for the Windows code.
+# Xorg with the dummy video driver) and window managers they start (xfwm4
+# with the session bus it reads its settings over), the keyboard-layout and
+# RandR tools they run, the tools that build and check the Debian package,
+# and MinGW-w64 for the Windows code.
 test_packages=(libgtest-dev libxxf86vm-dev xvfb xserver-xorg-core xserver-xorg-video-dummy openbox
+               xfwm4 dbus-daemon x11-xkb-utils xkb-data x11-xserver-utils
                dpkg-dev desktop-file-utils man-db g++-mingw-w64-x86-64 valgrind clang-tidy clang-format cppcheck)
 
 say() {

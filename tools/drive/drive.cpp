@@ -140,6 +140,43 @@ Section "Screen"
 EndSection
 )";
 
+// Two outputs of the dummy driver can share one 2560-pixel-wide frame
+// buffer; the second output is switched on once the server runs.
+const char* const twoMonitorConfig = R"(Section "ServerFlags"
+    Option "AutoAddDevices" "false"
+    Option "AutoEnableDevices" "false"
+    Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+    Identifier "dummy"
+    Driver "dummy"
+    VideoRam 32768
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 28.0-80.0
+    VertRefresh 48.0-75.0
+    Modeline "1280x1024" 108.00 1280 1328 1440 1688 1024 1025 1028 1066 +hsync +vsync
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "dummy"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Modes "1280x1024"
+        Virtual 2560 1024
+    EndSubSection
+EndSection
+)";
+
+const std::vector<std::vector<std::string>> twoMonitorSetUp = {
+    {"xrandr", "--addmode", "DUMMY1", "1280x1024"},
+    {"xrandr", "--fb", "2560x1024", "--output", "DUMMY0", "--mode", "1280x1024", "--pos", "0x0", "--primary",
+     "--output", "DUMMY1", "--mode", "1280x1024", "--pos", "1280x0"},
+};
+
 // Windows vanish between a query and the next request; such errors are
 // part of watching a live server.
 int tolerateXError(Display* /*display*/, XErrorEvent* /*event*/)
@@ -155,7 +192,7 @@ std::vector<std::string> serverCommand(XServer::Kind kind, const std::string& sc
     }
     const std::string config = scratch + "/xorg.conf";
     const std::string configDir = scratch + "/xorg.conf.d";
-    writeFile(config, dummyConfig);
+    writeFile(config, kind == XServer::Kind::xorgTwoMonitors ? twoMonitorConfig : dummyConfig);
     mkdir(configDir.c_str(), 0700);
     return {"Xorg",    "-displayfd", fd,          "-config", config,     "-configdir",
             configDir, "-noreset",   "-nolisten", "tcp",     "-logfile", scratch + "/xorg.log"};
@@ -224,6 +261,15 @@ XServer::XServer(Kind kind, const std::vector<std::string>& extraArgs)
         return;
     }
     name_ = ":" + number;
+    if (kind == Kind::xorgTwoMonitors) {
+        for (const std::vector<std::string>& step : twoMonitorSetUp) {
+            const std::string said = runOn(*this, step);
+            if (!said.empty()) {
+                failure_ = "cannot set up two monitors: " + said;
+                return;
+            }
+        }
+    }
     display_ = XOpenDisplay(name_.c_str());
     if (display_ == nullptr) {
         failure_ = "cannot connect to " + command[0] + " on " + name_;
@@ -687,4 +733,82 @@ std::unique_ptr<Program> startOpenbox(const XServer& server, std::string& failur
     XSync(d, False);
     failure = managed ? "" : "openbox did not manage a window: " + openbox->err();
     return openbox;
+}
+
+std::string runOn(const XServer& server, const std::vector<std::string>& command)
+{
+    Program run(command, environmentFor(server));
+    if (!run.waitForExit(30s)) {
+        return command[0] + " did not finish";
+    }
+    if (!run.exitedNormally() || run.exitStatus() != 0) {
+        return command[0] + " failed: " + run.err();
+    }
+    return "";
+}
+
+std::vector<unsigned long> property32(Display* display, Window window, const char* property, Atom type)
+{
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 64, False, type, &actualType,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        if (actualType == type && format == 32) {
+            // Xlib hands 32-bit items over as longs.
+            const auto* values = reinterpret_cast<const unsigned long*>(data);
+            items.assign(values, values + count);
+        }
+        XFree(data);
+    }
+    return items;
+}
+
+Window supportingWmCheck(Display* display)
+{
+    const std::vector<unsigned long> check =
+        property32(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    if (check.empty()) {
+        return None;
+    }
+    // A window manager that has gone leaves the property naming a window
+    // that no longer names itself.
+    const std::vector<unsigned long> self = property32(display, check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    return !self.empty() && self[0] == check[0] ? static_cast<Window>(check[0]) : None;
+}
+
+Window topLevelOf(Display* display, Window window)
+{
+    const Window root = DefaultRootWindow(display);
+    for (Window w = window; w != None;) {
+        const Window parent = queryTree(display, w).parent;
+        if (parent == root) {
+            return w;
+        }
+        w = parent;
+    }
+    return None;
+}
+
+std::unique_ptr<Program> startXfwm4(const XServer& server, std::string& failure, bool replace)
+{
+    Display* d = server.display();
+    const Window before = supportingWmCheck(d);
+    std::vector<std::string> command = {"dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"};
+    if (replace) {
+        command.emplace_back("--replace");
+    }
+    std::vector<std::string> environment = environmentFor(server);
+    environment.emplace_back("NO_AT_BRIDGE=1");  // no accessibility bus to start beside it
+    auto xfwm4 = std::make_unique<Program>(command, environment);
+    const bool announced = waitFor(d, 30s, [&] {
+        const Window check = supportingWmCheck(d);
+        return check != None && check != before;
+    });
+    failure = announced ? "" : "xfwm4 did not announce itself: " + xfwm4->err();
+    return xfwm4;
 }

@@ -36,6 +36,9 @@ public:
     enum class Kind {
         xvfb,       // 1024x768, depth 24: the windowed cases
         xorgDummy,  // Xorg's dummy driver with 1024x768 and 640x480 modes: full screen
+        // Xorg's dummy driver with two 1280x1024 outputs side by side, the
+        // left one primary: a 2560x1024 screen of two RandR monitors.
+        xorgTwoMonitors,
     };
 
     // extraArgs go to the server's command line.
@@ -111,6 +114,25 @@ std::string absentDisplay(const ScratchDir& scratch);
 // new windows (it ignores those mapped while it starts up). Empty failure
 // when it runs.
 std::unique_ptr<Program> startOpenbox(const XServer& server, std::string& failure);
+
+// Starts xfwm4 on the server (with --replace when another window manager is
+// to make way) and waits until it has announced itself on the root window,
+// before which it gives no window the focus. xfwm4 reads its settings over a
+// session bus, so it runs in one of its own. Empty failure when it runs.
+std::unique_ptr<Program> startXfwm4(const XServer& server, std::string& failure, bool replace = false);
+
+// Runs a short command on the server to its end; empty when it succeeded,
+// otherwise what it said.
+std::string runOn(const XServer& server, const std::vector<std::string>& command);
+
+// The 32-bit items of a window property of the given type; empty when it is
+// absent or of another type.
+std::vector<unsigned long> property32(Display* display, Window window, const char* property, Atom type);
+// The window manager's check window named on the root, None when none runs.
+Window supportingWmCheck(Display* display);
+// The child of the root that holds the window: its frame under a
+// reparenting window manager, the window itself otherwise.
+Window topLevelOf(Display* display, Window window);
 
 // Tries condition until it holds or the timeout passes. Between tries it waits
 // for events on the connection, at most 20 ms, so a change of window state
