@@ -3,7 +3,7 @@
 
 # Building and running the program, and driving it on a private X server.
 build_packages=(cmake g++ make libglut-dev libglu1-mesa-dev libgl-dev libx11-dev libxft-dev libxtst-dev
-                libgl1-mesa-dri fonts-dejavu-core)
+                libxrandr-dev libxinerama-dev libgl1-mesa-dri fonts-dejavu-core)
 # A virtual X server, for a machine with no display.
 headless_packages=(xvfb)
 # The tests: GoogleTest, the XF86VidMode client library, the X servers (Xvfb;

@@ -1,0 +1,197 @@
+// The question box on desktops as users have them: two monitors, small
+// screens.
+
+#include "case_name.h"
+#include "session.h"
+#include "under_test.h"
+
+#include <X11/Xatom.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Desktop : public Session {
+protected:
+    void startBox()
+    {
+        start({ASK_QUESTION_EXECUTABLE});
+        waitForQuestion();
+    }
+
+    void expectAnswer(const char* expected)
+    {
+        ASSERT_TRUE(program->waitForExit(10s)) << "the box is still waiting";
+        EXPECT_TRUE(program->exitedNormally());
+        EXPECT_EQ(program->out(), std::string(expected) + "\n");
+    }
+
+    // What the box's own desktop settings would say; Xft and the box read it.
+    void setXftDpi(int dpi)
+    {
+        const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+        XChangeProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
+        XSync(d, False);
+    }
+};
+
+bool inside(const Rect& inner, const Rect& outer)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+std::string describe(const Rect& r)
+{
+    return std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.x) + "+" +
+           std::to_string(r.y);
+}
+
+// ---- Two monitors side by side -------------------------------------------
+
+struct MonitorCase {
+    const char* name;
+    int pointerX;
+    Rect monitor;
+};
+
+class TwoMonitors : public Desktop, public testing::WithParamInterface<MonitorCase> {
+protected:
+    void SetUp() override
+    {
+        server = std::make_unique<XServer>(XServer::Kind::xorgTwoMonitors);
+        if (!server->failure().empty() && geteuid() != 0) {
+            GTEST_SKIP() << "Xorg refuses a private configuration to a user without a console: " << server->failure();
+        }
+        ASSERT_EQ(server->failure(), "");
+        d = server->display();
+    }
+};
+
+// With no window manager the box's own placement is all there is.
+TEST_P(TwoMonitors, CentreTheBoxOnTheMonitorHoldingThePointer)
+{
+    movePointer(d, GetParam().pointerX, 512);
+    startBox();
+    const Rect where = geometryOnRoot(d, box.window);
+    const Rect& monitor = GetParam().monitor;
+    EXPECT_TRUE(inside(where, monitor)) << "box " << describe(where) << " on monitor " << describe(monitor);
+    EXPECT_NEAR(where.x + where.width / 2, monitor.x + monitor.width / 2, 1);
+    EXPECT_NEAR(where.y + where.height / 2, monitor.y + monitor.height / 2, 1);
+    typeKey(d, "n");
+    expectAnswer("no");
+}
+
+INSTANTIATE_TEST_SUITE_P(Monitors, TwoMonitors,
+                         testing::Values(MonitorCase{"PointerOnTheLeft", 300, {0, 0, 1280, 1024}},
+                                         MonitorCase{"PointerOnTheRight", 2200, {1280, 0, 1280, 1024}}),
+                         CaseName());
+
+// ---- Small screens --------------------------------------------------------
+
+struct ScreenCase {
+    const char* name;
+    int width;
+    int height;
+    int dpi;
+};
+
+// What a look at the drawn box tells: its place, its buttons, how many dark
+// text pixels lie outside the buttons (the same for the same words in the
+// same font however they are wrapped), and how many rows they span.
+struct DrawnBox {
+    Rect where;
+    QuestionButtons buttons;
+    long ink = 0;
+    int inkTop = INT_MAX;
+    int inkBottom = -1;
+};
+
+bool dark(Rgb c)
+{
+    return c.r < 0x70 && c.g < 0x70 && c.b < 0x70;
+}
+
+bool near(const Rect& button, int x, int y)
+{
+    return x >= button.x - 2 && y >= button.y - 2 && x < button.x + button.width + 2 &&
+           y < button.y + button.height + 2;
+}
+
+class SmallScreens : public Desktop, public testing::WithParamInterface<ScreenCase> {
+protected:
+    // Starts a server of that size at that dpi and looks at the box on it;
+    // with no window manager, its place is the box's own.
+    DrawnBox look(int width, int height, int dpi)
+    {
+        DrawnBox seen;
+        program.reset();
+        server.reset();
+        startServer({"-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24"});
+        setXftDpi(dpi);
+        start({ASK_QUESTION_EXECUTABLE});
+        Window w = None;
+        EXPECT_TRUE(waitFor(d, 20s, [&] { return (w = findWindow(d, "Start FullScreen?")) != None; }))
+            << program->err();
+        if (w == None) {
+            return seen;
+        }
+        seen.where = geometryOnRoot(d, w);
+        const Rect screen{0, 0, width, height};
+        EXPECT_TRUE(inside(seen.where, screen)) << "box " << describe(seen.where) << " on " << describe(screen);
+        if (!inside(seen.where, screen)) {
+            return seen;
+        }
+        EXPECT_TRUE(waitFor(d, 20s, [&] { return findQuestionButtons(d, w, seen.buttons); })) << "no buttons drawn";
+        const Capture picture(d, seen.where);
+        for (int y = 0; y < seen.where.height; ++y) {
+            for (int x = 0; x < seen.where.width; ++x) {
+                const int rootX = x + seen.where.x;
+                const int rootY = y + seen.where.y;
+                if (dark(picture.at(x, y)) && !near(seen.buttons.yes, rootX, rootY) &&
+                    !near(seen.buttons.no, rootX, rootY)) {
+                    ++seen.ink;
+                    seen.inkTop = std::min(seen.inkTop, y);
+                    seen.inkBottom = std::max(seen.inkBottom, y);
+                }
+            }
+        }
+        typeKey(d, "n");
+        EXPECT_TRUE(program->waitForExit(10s));
+        return seen;
+    }
+};
+
+TEST_P(SmallScreens, WrapTheTextAndKeepTheWholeBoxOnScreen)
+{
+    const ScreenCase& c = GetParam();
+    const DrawnBox roomy = look(1024, 768, c.dpi);
+    ASSERT_GT(roomy.ink, 0);
+    const DrawnBox small = look(c.width, c.height, c.dpi);
+    if (HasFailure()) {
+        return;
+    }
+    EXPECT_LT(small.where.width, roomy.where.width);
+    const int roomyRows = roomy.inkBottom - roomy.inkTop + 1;
+    const int smallRows = small.inkBottom - small.inkTop + 1;
+    EXPECT_GT(smallRows, roomyRows * 3 / 2) << "the text is not on more lines";
+    for (const Rect& button : {small.buttons.yes, small.buttons.no}) {
+        EXPECT_TRUE(inside(button, small.where)) << describe(button) << " in " << describe(small.where);
+        EXPECT_EQ(button.width, roomy.buttons.yes.width);
+        EXPECT_EQ(button.height, roomy.buttons.yes.height);
+    }
+    // Every word drawn, none cut: as much text as in one line on a large screen.
+    EXPECT_NEAR(static_cast<double>(small.ink), static_cast<double>(roomy.ink), static_cast<double>(roomy.ink) * 0.03);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SmallScreens,
+                         testing::Values(ScreenCase{"At320x240", 320, 240, 96},
+                                         ScreenCase{"At640x480AndDoubleDpi", 640, 480, 192}),
+                         CaseName());
+
+}  // namespace
