@@ -1,5 +1,5 @@
-// What the X11 question box's files share: fonts, rectangles, the layout
-// and the monitor it goes on.
+// What the X11 question box's files share: fonts, rectangles, the layout,
+// the monitor it goes on and what a key means to it.
 #pragma once
 
 #include <X11/Xft/Xft.h>
@@ -59,3 +59,10 @@ BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int ma
 // pointer, else the primary one; the whole screen where the server tells of
 // no monitors.
 BoxRect dialogMonitor(Display* display, int screen);
+
+// Readies the connection for keys in every keyboard group.
+void prepareKeys(Display* display);
+// The key as the box reads it. A letter key of a non-Latin script stands for
+// the y or n that the same key types in another configured group, as toolkit
+// mnemonics do; y and N come back in lower case.
+KeySym boxKeysym(Display* display, XKeyEvent& event);

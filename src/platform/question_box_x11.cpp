@@ -155,6 +155,7 @@ bool openBox(Box& box, const char* caption, const char* text)
         return false;
     }
     box.screen = DefaultScreen(box.display);
+    prepareKeys(box.display);
     box.visual = DefaultVisual(box.display, box.screen);
     box.colormap = DefaultColormap(box.display, box.screen);
 
@@ -289,7 +290,7 @@ Answer answerFor(int button)
 
 Answer onKeyPress(Box& box, XKeyEvent& event, bool& redraw)
 {
-    switch (XLookupKeysym(&event, 0)) {
+    switch (boxKeysym(box.display, event)) {
     case XK_Return:
     case XK_KP_Enter:
     case XK_space:

@@ -1,11 +1,13 @@
-// The question box on desktops as users have them: two monitors, small
-// screens.
+// The question box on desktops as users have them: two monitors, keyboard
+// groups, small screens.
 
 #include "case_name.h"
 #include "session.h"
 #include "under_test.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -91,6 +93,68 @@ INSTANTIATE_TEST_SUITE_P(Monitors, TwoMonitors,
                          testing::Values(MonitorCase{"PointerOnTheLeft", 300, {0, 0, 1280, 1024}},
                                          MonitorCase{"PointerOnTheRight", 2200, {1280, 0, 1280, 1024}}),
                          CaseName());
+
+// ---- Keyboard groups ------------------------------------------------------
+
+struct GroupCase {
+    const char* name;
+    const char* layouts;            // as setxkbmap -layout takes them
+    int group;                      // the one locked active, counted from 0
+    std::vector<const char*> keys;  // physical keys, named by what they type in the US layout
+    const char* expected;
+};
+
+class KeyboardGroups : public Desktop, public testing::WithParamInterface<GroupCase> {
+protected:
+    void SetUp() override { startServer(); }
+};
+
+TEST_P(KeyboardGroups, AnswerInWhateverGroupIsActive)
+{
+    // The keys' codes under the server's own US layout, before it changes.
+    std::vector<KeyCode> codes;
+    for (const char* key : GetParam().keys) {
+        codes.push_back(XKeysymToKeycode(d, XStringToKeysym(key)));
+        ASSERT_NE(codes.back(), 0) << key;
+    }
+    ASSERT_EQ(runOn(*server, {"setxkbmap", "-layout", GetParam().layouts}), "");
+    ASSERT_TRUE(XkbLockGroup(d, XkbUseCoreKbd, static_cast<unsigned>(GetParam().group)));
+    XkbStateRec state{};
+    ASSERT_TRUE(waitFor(d, 5s, [&] {
+        return XkbGetState(d, XkbUseCoreKbd, &state) == Success && state.locked_group == GetParam().group;
+    }));
+
+    startBox();
+    movePointer(d, 2, 2);
+    for (const KeyCode code : codes) {
+        XTestFakeKeyEvent(d, code, True, CurrentTime);
+        XTestFakeKeyEvent(d, code, False, CurrentTime);
+    }
+    XFlush(d);
+    expectAnswer(GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, KeyboardGroups,
+    testing::Values(GroupCase{"UsY", "us", 0, {"y"}, "yes"}, GroupCase{"UsN", "us", 0, {"n"}, "no"},
+                    GroupCase{"RussianWithUsActiveY", "ru,us", 1, {"y"}, "yes"},
+                    GroupCase{"RussianWithUsActiveN", "ru,us", 1, {"n"}, "no"},
+                    // The Cyrillic letters on those keys stand for the Latin ones of the other group.
+                    GroupCase{"RussianActiveY", "ru,us", 0, {"y"}, "yes"},
+                    GroupCase{"RussianActiveN", "ru,us", 0, {"n"}, "no"},
+                    GroupCase{"RussianActiveOtherLetterDoesNothing", "ru,us", 0, {"q", "n"}, "no"},
+                    GroupCase{"RussianActiveReturn", "ru,us", 0, {"Return"}, "yes"},
+                    GroupCase{"RussianActiveSpace", "ru,us", 0, {"space"}, "yes"},
+                    GroupCase{"RussianActiveTabThenKeypadEnter", "ru,us", 0, {"Tab", "KP_Enter"}, "no"},
+                    GroupCase{"GreekWithUsActiveY", "gr,us", 1, {"y"}, "yes"},
+                    GroupCase{"GreekActiveY", "gr,us", 0, {"y"}, "yes"},
+                    GroupCase{"GreekActiveN", "gr,us", 0, {"n"}, "no"},
+                    GroupCase{"GreekActiveEscape", "gr,us", 0, {"Escape"}, "no"},
+                    GroupCase{"UsWithRussianActiveY", "us,ru", 1, {"y"}, "yes"},
+                    // Latin letters count as typed: German has y and z swapped.
+                    GroupCase{"UsWithGermanActiveZKeyTypesY", "us,de", 1, {"z"}, "yes"},
+                    GroupCase{"GermanYKeyTypesZ", "de", 0, {"y", "n"}, "no"}),
+    CaseName());
 
 // ---- Small screens --------------------------------------------------------
 
