@@ -54,6 +54,8 @@ struct BoxLayout {
 // Lays the box out no wider than maxWidth where the words allow it: the text
 // is wrapped at spaces onto as many lines as it takes.
 BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int maxWidth);
+// Moves the content by (dx, dy) within the window.
+void shiftLayout(BoxLayout& layout, int dx, int dy);
 
 // The monitor a dialog belongs on, in root coordinates: the one holding the
 // pointer, else the primary one; the whole screen where the server tells of

@@ -84,3 +84,15 @@ BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int ma
     }
     return layout;
 }
+
+void shiftLayout(BoxLayout& layout, int dx, int dy)
+{
+    layout.icon.x += dx;
+    layout.icon.y += dy;
+    layout.textX += dx;
+    layout.textBaseline += dy;
+    for (BoxRect& button : layout.buttons) {
+        button.x += dx;
+        button.y += dy;
+    }
+}

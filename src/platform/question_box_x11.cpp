@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +48,8 @@ struct Box {
     int coloursAllocated = 0;
     BoxRect monitor{};
     BoxLayout layout;
+    int windowWidth = 0;  // the size the content is laid out in the middle of
+    int windowHeight = 0;
     Atom deleteWindow = None;
     int focused = yesButton;
     int pressed = -1;        // the button the mouse went down on, or -1
@@ -99,6 +102,42 @@ BoxRect placeOnMonitor(const Box& box)
     return {x, y, width, height};
 }
 
+// What a window manager's "force quit" needs to find the process: the host
+// it runs on and its process id.
+void describeProcess(Box& box)
+{
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0) {
+        char* hosts[] = {host};
+        XTextProperty machine{};
+        if (XStringListToTextProperty(hosts, 1, &machine) != 0) {
+            XSetWMClientMachine(box.display, box.window, &machine);
+            XFree(machine.value);
+        }
+    }
+    const long pid = getpid();
+    XChangeProperty(box.display, box.window, XInternAtom(box.display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+}
+
+// A fixed dialog in the Motif hints that many window managers read: it can
+// be moved and closed, and offers no resizing, minimising or maximising.
+void describeFixedDialog(Box& box)
+{
+    constexpr long functionsField = 1L << 0;
+    constexpr long decorationsField = 1L << 1;
+    constexpr long functionMove = 1L << 2;
+    constexpr long functionClose = 1L << 5;
+    constexpr long decorBorder = 1L << 1;
+    constexpr long decorTitle = 1L << 3;
+    constexpr long decorMenu = 1L << 4;
+    const long hints[5] = {functionsField | decorationsField, functionMove | functionClose,
+                           decorBorder | decorTitle | decorMenu, 0, 0};
+    const Atom atom = XInternAtom(box.display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(box.display, box.window, atom, atom, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
+}
+
 void describeWindow(Box& box, const char* caption)
 {
     XStoreName(box.display, box.window, caption);
@@ -118,17 +157,25 @@ void describeWindow(Box& box, const char* caption)
     XSetWMHints(box.display, box.window, &wmHints);
 
     // A fixed size, and the centred position as the program's own request.
+    // Centre gravity has the window manager centre the frame where the
+    // window would be, instead of putting the window there and the frame
+    // around it, lower by the title bar.
     const BoxRect place = placeOnMonitor(box);
     XSizeHints sizeHints{};
-    sizeHints.flags = USPosition | PPosition | PMinSize | PMaxSize;
+    sizeHints.flags = USPosition | PPosition | PMinSize | PMaxSize | PWinGravity;
+    sizeHints.win_gravity = CenterGravity;
     sizeHints.x = place.x;
     sizeHints.y = place.y;
     sizeHints.min_width = sizeHints.max_width = box.layout.width;
     sizeHints.min_height = sizeHints.max_height = box.layout.height;
     XSetWMNormalHints(box.display, box.window, &sizeHints);
 
+    // It stays in front by being a dialog, raised when mapped. The "above"
+    // state would do no better, and some window managers then withhold the
+    // keyboard from it when they take over from another.
     setAtomProperty(box, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG");
-    setAtomProperty(box, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE");
+    describeFixedDialog(box);
+    describeProcess(box);
     box.deleteWindow = XInternAtom(box.display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(box.display, box.window, &box.deleteWindow, 1);
 }
@@ -173,6 +220,8 @@ bool openBox(Box& box, const char* caption, const char* text)
     box.monitor = dialogMonitor(box.display, box.screen);
     const int line = ascent(box.textFont) + descent(box.textFont);
     box.layout = layOut(box.display, box.textFont, text, box.monitor.width - line);
+    box.windowWidth = box.layout.width;
+    box.windowHeight = box.layout.height;
     if (box.textFont.xft != nullptr) {
         char markName[64];
         std::snprintf(markName, sizeof markName, "sans:bold:pixelsize=%d", box.layout.icon.height * 3 / 4);
@@ -316,6 +365,7 @@ Answer onKeyPress(Box& box, XKeyEvent& event, bool& redraw)
 
 // With no window manager nobody gives the box the keyboard, and the server's
 // focus follows the pointer; a window left a child of the root is unmanaged.
+// Where one manages the box, the keyboard is its to give.
 void takeFocusIfUnmanaged(Box& box)
 {
     Window root = None;
@@ -330,6 +380,19 @@ void takeFocusIfUnmanaged(Box& box)
     }
 }
 
+// Window managers that resize a fixed dialog all the same get the content in
+// the middle of the new size, not in a corner of it. True when it moved.
+bool keepContentInTheMiddle(Box& box, int width, int height)
+{
+    if (width == box.windowWidth && height == box.windowHeight) {
+        return false;
+    }
+    shiftLayout(box.layout, (width - box.windowWidth) / 2, (height - box.windowHeight) / 2);
+    box.windowWidth = width;
+    box.windowHeight = height;
+    return true;
+}
+
 Answer handle(Box& box, XEvent& event, const char* text)
 {
     bool redraw = false;
@@ -340,6 +403,9 @@ Answer handle(Box& box, XEvent& event, const char* text)
         break;
     case MapNotify:
         takeFocusIfUnmanaged(box);
+        break;
+    case ConfigureNotify:
+        redraw = keepContentInTheMiddle(box, event.xconfigure.width, event.xconfigure.height);
         break;
     case KeyPress:
         answer = onKeyPress(box, event.xkey, redraw);

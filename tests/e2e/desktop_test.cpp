@@ -1,5 +1,5 @@
 // The question box on desktops as users have them: two monitors, keyboard
-// groups, small screens.
+// groups, small screens, window managers that frame, resize and replace it.
 
 #include "case_name.h"
 #include "session.h"
@@ -7,11 +7,13 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -257,5 +259,130 @@ INSTANTIATE_TEST_SUITE_P(Screens, SmallScreens,
                          testing::Values(ScreenCase{"At320x240", 320, 240, 96},
                                          ScreenCase{"At640x480AndDoubleDpi", 640, 480, 192}),
                          CaseName());
+
+// ---- Window managers ------------------------------------------------------
+
+// The frame, title bar and all, is what a user sees centred. (openbox 3.6
+// moves a centre-gravity window's frame by half the difference between its
+// top and bottom borders the wrong way, so it cannot show this.)
+TEST_F(Desktop, CentresItsFrameOnTheMonitorUnderXfwm4)
+{
+    startServer();
+    std::string failure;
+    windowManager = startXfwm4(*server, failure);
+    ASSERT_EQ(failure, "");
+    startBox();
+    Rect frame;
+    const bool centred = waitFor(d, 10s, [&] {
+        const Window top = topLevelOf(d, box.window);
+        if (top == box.window || top == None) {
+            return false;
+        }
+        frame = geometryOnRoot(d, top);
+        return std::abs(frame.x + frame.width / 2 - 512) <= 3 && std::abs(frame.y + frame.height / 2 - 384) <= 3;
+    });
+    EXPECT_TRUE(centred) << "frame " << describe(frame) << " on a 1024x768 screen";
+    typeKey(d, "Escape");
+    expectAnswer("no");
+}
+
+Window focusedWindow(Display* d)
+{
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    return focus;
+}
+
+// The new window manager frames the box again and must be able to give it
+// the keyboard: Return then answers with the pointer nowhere near it.
+TEST_F(Desktop, ReturnAnswersAfterTheWindowManagerIsReplaced)
+{
+    startServer();
+    std::string failure;
+    windowManager = startXfwm4(*server, failure);
+    ASSERT_EQ(failure, "");
+    startBox();
+    movePointer(d, 2, 2);
+    Window oldFrame = None;
+    ASSERT_TRUE(waitFor(d, 10s, [&] {
+        oldFrame = topLevelOf(d, box.window);
+        return oldFrame != box.window && focusedWindow(d) == box.window;
+    })) << "the first window manager did not frame and focus the box";
+
+    const std::unique_ptr<Program> replacement = startXfwm4(*server, failure, true);
+    ASSERT_EQ(failure, "");
+    ASSERT_TRUE(waitFor(d, 20s, [&] {
+        const Window frame = topLevelOf(d, box.window);
+        return frame != None && frame != box.window && frame != oldFrame;
+    })) << "the box was not framed again";
+    // The focus comes soon after the frame, if it comes; Return tells.
+    waitFor(d, 10s, [&] { return focusedWindow(d) == box.window; });
+    typeKey(d, "Return");
+    expectAnswer("yes");
+}
+
+// ---- What the box tells window managers ---------------------------------
+
+TEST_F(Desktop, TellsWindowManagersItIsAFixedDialog)
+{
+    startServer();
+    startBox();
+    const Atom motifHints = XInternAtom(d, "_MOTIF_WM_HINTS", False);
+    const std::vector<unsigned long> hints = property32(d, box.window, "_MOTIF_WM_HINTS", motifHints);
+    ASSERT_GE(hints.size(), 3U) << "no Motif hints";
+    const unsigned long functionsField = 1;
+    const unsigned long decorationsField = 2;
+    EXPECT_EQ(hints[0] & (functionsField | decorationsField), functionsField | decorationsField);
+    // Functions: all 1, resize 2, move 4, minimise 8, maximise 16, close 32.
+    EXPECT_EQ(hints[1] & (1U | 2U | 8U | 16U), 0U) << "offers resizing, minimising or maximising";
+    EXPECT_EQ(hints[1] & (4U | 32U), 4U | 32U) << "cannot be moved or closed";
+    // Decorations: all 1, border 2, resize handles 4, title 8, menu 16, minimise 32, maximise 64.
+    EXPECT_EQ(hints[2] & (1U | 4U | 32U | 64U), 0U) << "decorated for resizing, minimising or maximising";
+    EXPECT_EQ(hints[2] & 8U, 8U) << "no title";
+    typeKey(d, "n");
+    expectAnswer("no");
+}
+
+TEST_F(Desktop, KeepsItsContentInTheMiddleWhenResizedAnyway)
+{
+    startServer();
+    startBox();
+    const QuestionButtons before = box;
+    const Rect was = geometryOnRoot(d, box.window);
+    XResizeWindow(d, box.window, static_cast<unsigned>(was.width + 200), static_cast<unsigned>(was.height + 100));
+    XSync(d, False);
+    QuestionButtons after;
+    EXPECT_TRUE(waitFor(d, 10s,
+                        [&] {
+                            return findQuestionButtons(d, box.window, after) && after.yes.x == before.yes.x + 100 &&
+                                   after.yes.y == before.yes.y + 50 && after.no.x == before.no.x + 100;
+                        }))
+        << "Yes moved from " << describe(before.yes) << " to " << describe(after.yes);
+    click(d, after.no.x + after.no.width / 2, after.no.y + after.no.height / 2);
+    expectAnswer("no");
+}
+
+std::string hostName()
+{
+    char host[HOST_NAME_MAX + 1] = {};
+    gethostname(host, sizeof host - 1);
+    return host;
+}
+
+// What a window manager's "force quit" goes by.
+TEST_F(Desktop, NamesItsHostAndProcess)
+{
+    startServer();
+    startBox();
+    const std::vector<unsigned long> pid = property32(d, box.window, "_NET_WM_PID", XA_CARDINAL);
+    EXPECT_EQ(pid, std::vector<unsigned long>{static_cast<unsigned long>(program->pid())});
+    XTextProperty machine{};
+    ASSERT_NE(XGetWMClientMachine(d, box.window, &machine), 0) << "no WM_CLIENT_MACHINE";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(machine.value), machine.nitems), hostName());
+    XFree(machine.value);
+    typeKey(d, "n");
+    expectAnswer("no");
+}
 
 }  // namespace
