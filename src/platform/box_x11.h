@@ -62,8 +62,6 @@ void shiftLayout(BoxLayout& layout, int dx, int dy);
 // no monitors.
 BoxRect dialogMonitor(Display* display, int screen);
 
-// Readies the connection for keys in every keyboard group.
-void prepareKeys(Display* display);
 // The key as the box reads it. A letter key of a non-Latin script stands for
 // the y or n that the same key types in another configured group, as toolkit
 // mnemonics do; y and N come back in lower case.

@@ -39,18 +39,8 @@ KeySym lowerCase(KeySym keysym)
 
 }  // namespace
 
-void prepareKeys(Display* display)
-{
-    // Makes this connection XKB-aware, so events carry the active group in
-    // their state instead of the core protocol's folded view of it.
-    int opcode = 0;
-    int eventBase = 0;
-    int errorBase = 0;
-    int major = XkbMajorVersion;
-    int minor = XkbMinorVersion;
-    XkbQueryExtension(display, &opcode, &eventBase, &errorBase, &major, &minor);
-}
-
+// Xlib's connections use XKB from the start, so event states carry the
+// active group.
 KeySym boxKeysym(Display* display, XKeyEvent& event)
 {
     const auto keycode = static_cast<KeyCode>(event.keycode);

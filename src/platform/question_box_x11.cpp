@@ -202,7 +202,6 @@ bool openBox(Box& box, const char* caption, const char* text)
         return false;
     }
     box.screen = DefaultScreen(box.display);
-    prepareKeys(box.display);
     box.visual = DefaultVisual(box.display, box.screen);
     box.colormap = DefaultColormap(box.display, box.screen);
 

@@ -104,6 +104,7 @@ struct GroupCase {
     int group;                      // the one locked active, counted from 0
     std::vector<const char*> keys;  // physical keys, named by what they type in the US layout
     const char* expected;
+    bool switchedWhileUp = false;  // the group is locked once the box is up, as a user switches layouts
 };
 
 class KeyboardGroups : public Desktop, public testing::WithParamInterface<GroupCase> {
@@ -120,13 +121,20 @@ TEST_P(KeyboardGroups, AnswerInWhateverGroupIsActive)
         ASSERT_NE(codes.back(), 0) << key;
     }
     ASSERT_EQ(runOn(*server, {"setxkbmap", "-layout", GetParam().layouts}), "");
-    ASSERT_TRUE(XkbLockGroup(d, XkbUseCoreKbd, static_cast<unsigned>(GetParam().group)));
-    XkbStateRec state{};
-    ASSERT_TRUE(waitFor(d, 5s, [&] {
-        return XkbGetState(d, XkbUseCoreKbd, &state) == Success && state.locked_group == GetParam().group;
-    }));
-
+    const auto lockGroup = [&] {
+        ASSERT_TRUE(XkbLockGroup(d, XkbUseCoreKbd, static_cast<unsigned>(GetParam().group)));
+        XkbStateRec state{};
+        ASSERT_TRUE(waitFor(d, 5s, [&] {
+            return XkbGetState(d, XkbUseCoreKbd, &state) == Success && state.locked_group == GetParam().group;
+        }));
+    };
+    if (!GetParam().switchedWhileUp) {
+        lockGroup();
+    }
     startBox();
+    if (GetParam().switchedWhileUp) {
+        lockGroup();
+    }
     movePointer(d, 2, 2);
     for (const KeyCode code : codes) {
         XTestFakeKeyEvent(d, code, True, CurrentTime);
@@ -141,6 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(GroupCase{"UsY", "us", 0, {"y"}, "yes"}, GroupCase{"UsN", "us", 0, {"n"}, "no"},
                     GroupCase{"RussianWithUsActiveY", "ru,us", 1, {"y"}, "yes"},
                     GroupCase{"RussianWithUsActiveN", "ru,us", 1, {"n"}, "no"},
+                    GroupCase{"RussianSwitchedToUsWhileUpY", "ru,us", 1, {"y"}, "yes", true},
+                    GroupCase{"UsSwitchedToGermanWhileUpZKeyTypesY", "us,de", 1, {"z"}, "yes", true},
                     // The Cyrillic letters on those keys stand for the Latin ones of the other group.
                     GroupCase{"RussianActiveY", "ru,us", 0, {"y"}, "yes"},
                     GroupCase{"RussianActiveN", "ru,us", 0, {"n"}, "no"},
