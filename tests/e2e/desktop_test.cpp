@@ -34,13 +34,21 @@ protected:
         EXPECT_EQ(program->out(), std::string(expected) + "\n");
     }
 
-    // What the box's own desktop settings would say; Xft and the box read it.
+    // The resource as a desktop's settings daemon sets it; Xft and the box read it.
     void setXftDpi(int dpi)
     {
         const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
         XChangeProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
         XSync(d, False);
+    }
+
+    void startServerWithXfwm4()
+    {
+        startServer();
+        std::string failure;
+        windowManager = startXfwm4(*server, failure);
+        ASSERT_EQ(failure, "");
     }
 };
 
@@ -273,14 +281,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, SmallScreens,
 // ---- Window managers ------------------------------------------------------
 
 // The frame, title bar and all, is what a user sees centred. (openbox 3.6
-// moves a centre-gravity window's frame by half the difference between its
-// top and bottom borders the wrong way, so it cannot show this.)
+// puts the frame of a centre-gravity window lower than centred, by about its
+// title bar, so it cannot show this.)
 TEST_F(Desktop, CentresItsFrameOnTheMonitorUnderXfwm4)
 {
-    startServer();
-    std::string failure;
-    windowManager = startXfwm4(*server, failure);
-    ASSERT_EQ(failure, "");
+    startServerWithXfwm4();
     startBox();
     Rect frame;
     const bool centred = waitFor(d, 10s, [&] {
@@ -308,10 +313,7 @@ Window focusedWindow(Display* d)
 // the keyboard: Return then answers with the pointer nowhere near it.
 TEST_F(Desktop, ReturnAnswersAfterTheWindowManagerIsReplaced)
 {
-    startServer();
-    std::string failure;
-    windowManager = startXfwm4(*server, failure);
-    ASSERT_EQ(failure, "");
+    startServerWithXfwm4();
     startBox();
     movePointer(d, 2, 2);
     Window oldFrame = None;
@@ -320,6 +322,7 @@ TEST_F(Desktop, ReturnAnswersAfterTheWindowManagerIsReplaced)
         return oldFrame != box.window && focusedWindow(d) == box.window;
     })) << "the first window manager did not frame and focus the box";
 
+    std::string failure;
     const std::unique_ptr<Program> replacement = startXfwm4(*server, failure, true);
     ASSERT_EQ(failure, "");
     ASSERT_TRUE(waitFor(d, 20s, [&] {
