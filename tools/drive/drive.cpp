@@ -798,8 +798,17 @@ std::unique_ptr<Program> startXfwm4(const XServer& server, std::string& failure,
     if (replace) {
         command.emplace_back("--replace");
     }
-    std::vector<std::string> environment = environmentFor(server);
-    environment.emplace_back("NO_AT_BRIDGE=1");  // no accessibility bus to start beside it
+    const std::string home = server.scratchPath() + "/xfwm4-home";
+    mkdir(home.c_str(), 0700);
+    std::vector<std::string> environment;
+    for (const std::string& entry : environmentFor(server)) {
+        if (entry.rfind("HOME=", 0) != 0 && entry.rfind("XDG_", 0) != 0) {
+            environment.push_back(entry);
+        }
+    }
+    environment.insert(environment.end(),
+                       {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/config", "XDG_CACHE_HOME=" + home + "/cache",
+                        "XDG_DATA_HOME=" + home + "/data", "NO_AT_BRIDGE=1"});  // no accessibility bus beside it
     auto xfwm4 = std::make_unique<Program>(command, environment);
     const bool announced = waitFor(d, 30s, [&] {
         const Window check = supportingWmCheck(d);

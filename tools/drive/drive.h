@@ -51,6 +51,8 @@ public:
     const std::string& failure() const { return failure_; }
     const std::string& name() const { return name_; }
     Display* display() const { return display_; }
+    // A folder that lasts as long as the server, for the programs run on it.
+    const std::string& scratchPath() const { return scratch_.path(); }
 
 private:
     ScratchDir scratch_;
@@ -118,7 +120,8 @@ std::unique_ptr<Program> startOpenbox(const XServer& server, std::string& failur
 // Starts xfwm4 on the server (with --replace when another window manager is
 // to make way) and waits until it has announced itself on the root window,
 // before which it gives no window the focus. xfwm4 reads its settings over a
-// session bus, so it runs in one of its own. Empty failure when it runs.
+// session bus, so it runs in one of its own, and with a home of its own, so
+// no user's settings change what it does. Empty failure when it runs.
 std::unique_ptr<Program> startXfwm4(const XServer& server, std::string& failure, bool replace = false);
 
 // Runs a short command on the server to its end; empty when it succeeded,
