@@ -3,16 +3,19 @@
 
 # Building and running the program, and driving it on a private X server.
 build_packages=(cmake g++ make libglut-dev libglu1-mesa-dev libgl-dev libx11-dev libxft-dev libxtst-dev
-                libgl1-mesa-dri fonts-dejavu-core)
+                libxrandr-dev libxinerama-dev libgl1-mesa-dri fonts-dejavu-core)
 # A virtual X server, for a machine with no display.
 headless_packages=(xvfb)
 # The tests, a group a line: GoogleTest and the X client libraries they use;
 # the X servers (Xvfb; Xorg with the dummy video driver; Xwayland under
-# weston) and the window manager they start; the tools that build and check
-# the Debian package; MinGW-w64 for the Windows code; the static and memory
-# checks.
+# weston); the window managers they start (xfwm4 with the session bus it
+# reads its settings over); the keyboard-layout and RandR tools they run; the
+# tools that build and check the Debian package; MinGW-w64 for the Windows
+# code; the static and memory checks.
 test_packages=(libgtest-dev libxxf86vm-dev
-               xvfb xserver-xorg-core xserver-xorg-video-dummy weston xwayland openbox
+               xvfb xserver-xorg-core xserver-xorg-video-dummy weston xwayland
+               openbox xfwm4 dbus-daemon
+               x11-xkb-utils xkb-data x11-xserver-utils
                dpkg-dev desktop-file-utils man-db lintian appstream
                g++-mingw-w64-x86-64
                valgrind clang-tidy clang-format cppcheck)

@@ -1,11 +1,14 @@
 // The Yes/No question on X11: a small modal dialog drawn with Xlib and Xft.
 #include "platform/platform.h"
 
+#include "platform/box_x11.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,13 +17,6 @@
 #include <cstring>
 
 namespace {
-
-// Text is drawn with Xft where fontconfig finds a font, and with a core font
-// otherwise (a bare server with no fontconfig set-up still has "fixed").
-struct Font {
-    XftFont* xft = nullptr;
-    XFontStruct* core = nullptr;
-};
 
 enum Colour {
     background,
@@ -38,27 +34,6 @@ constexpr const char* colourNames[colourCount] = {
     "#efefef", "#202020", "#fafafa", "#d0d0d0", "#8a8a8a", "#3465a4", "#3465a4", "#ffffff",
 };
 
-enum Button { yesButton, noButton, buttonCount };
-
-constexpr const char* buttonLabels[buttonCount] = {"Yes", "No"};
-
-struct Rect {
-    int x, y, width, height;
-
-    bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
-};
-
-// Every measure derives from the text font's line height, so the box grows
-// with the font, and with it with the Xft.dpi resource.
-struct Layout {
-    int width = 0;
-    int height = 0;
-    Rect icon{};
-    int textX = 0;
-    int textBaseline = 0;
-    Rect buttons[buttonCount]{};
-};
-
 struct Box {
     Display* display = nullptr;
     int screen = 0;
@@ -66,12 +41,15 @@ struct Box {
     GC gc = nullptr;
     Colormap colormap = None;
     Visual* visual = nullptr;
-    Font textFont;
-    Font markFont;  // the larger "?" of the icon
+    BoxFont textFont;
+    BoxFont markFont;  // the larger "?" of the icon
     XftDraw* draw = nullptr;
     XftColor colours[colourCount]{};
     int coloursAllocated = 0;
-    Layout layout;
+    BoxRect monitor{};
+    BoxLayout layout;
+    int windowWidth = 0;  // the size the content is laid out in the middle of
+    int windowHeight = 0;
     Atom deleteWindow = None;
     int focused = yesButton;
     int pressed = -1;        // the button the mouse went down on, or -1
@@ -94,65 +72,8 @@ double screenDpi(Display* display)
     return dpi > 0.0 ? dpi : 96.0;
 }
 
-Font openFont(Display* display, int screen, const char* xftName, int corePixels)
+void drawText(Box& box, const BoxFont& font, Colour colour, int x, int baseline, const char* text, int length)
 {
-    Font font;
-    font.xft = XftFontOpenName(display, screen, xftName);
-    if (font.xft != nullptr) {
-        return font;
-    }
-    char misc[96];
-    std::snprintf(misc, sizeof misc, "-misc-fixed-medium-r-normal--%d-*-*-*-*-*-iso8859-1", corePixels);
-    for (const char* name :
-         {static_cast<const char*>(misc), "-*-fixed-medium-r-normal--*-120-*-*-*-*-iso8859-1", "fixed"}) {
-        font.core = XLoadQueryFont(display, name);
-        if (font.core != nullptr) {
-            break;
-        }
-    }
-    return font;
-}
-
-void closeFont(Display* display, Font& font)
-{
-    if (font.xft != nullptr) {
-        XftFontClose(display, font.xft);
-    }
-    if (font.core != nullptr) {
-        XFreeFont(display, font.core);
-    }
-    font = Font{};
-}
-
-bool isOpen(const Font& font)
-{
-    return font.xft != nullptr || font.core != nullptr;
-}
-
-int ascent(const Font& font)
-{
-    return font.xft != nullptr ? font.xft->ascent : font.core->ascent;
-}
-
-int descent(const Font& font)
-{
-    return font.xft != nullptr ? font.xft->descent : font.core->descent;
-}
-
-int textWidth(Display* display, const Font& font, const char* text)
-{
-    const int length = static_cast<int>(std::strlen(text));
-    if (font.xft != nullptr) {
-        XGlyphInfo extents;
-        XftTextExtentsUtf8(display, font.xft, reinterpret_cast<const FcChar8*>(text), length, &extents);
-        return extents.xOff;
-    }
-    return XTextWidth(font.core, text, length);
-}
-
-void drawText(Box& box, const Font& font, Colour colour, int x, int baseline, const char* text)
-{
-    const int length = static_cast<int>(std::strlen(text));
     if (font.xft != nullptr) {
         XftDrawStringUtf8(box.draw, &box.colours[colour], font.xft, x, baseline, reinterpret_cast<const FcChar8*>(text),
                           length);
@@ -163,39 +84,6 @@ void drawText(Box& box, const Font& font, Colour colour, int x, int baseline, co
     XDrawString(box.display, box.window, box.gc, x, baseline, text, length);
 }
 
-Layout layOut(Display* display, const Font& font, const char* text)
-{
-    const int line = ascent(font) + descent(font);
-    const int pad = line;
-    Layout layout;
-
-    layout.icon = {pad, pad, 2 * line, 2 * line};
-    layout.textX = layout.icon.x + layout.icon.width + pad;
-    const int textWidthPx = textWidth(display, font, text);
-    layout.textBaseline = layout.icon.y + (layout.icon.height - line) / 2 + ascent(font);
-
-    int buttonWidth = 4 * line;
-    for (const char* label : buttonLabels) {
-        buttonWidth = std::max(buttonWidth, textWidth(display, font, label) + 2 * line);
-    }
-    const int buttonHeight = line + line * 3 / 4;
-    const int gap = line / 2;
-
-    const int contentWidth = layout.textX + textWidthPx + pad;
-    const int buttonsWidth = buttonCount * buttonWidth + (buttonCount - 1) * gap;
-    layout.width = std::max(contentWidth, pad + buttonsWidth + pad);
-    const int buttonY = layout.icon.y + layout.icon.height + pad;
-    layout.height = buttonY + buttonHeight + pad;
-
-    // Right-aligned, Yes first, as desktop dialogs place them.
-    int x = layout.width - pad - buttonsWidth;
-    for (Rect& button : layout.buttons) {
-        button = {x, buttonY, buttonWidth, buttonHeight};
-        x += buttonWidth + gap;
-    }
-    return layout;
-}
-
 void setAtomProperty(Box& box, const char* property, const char* value, int mode = PropModeReplace)
 {
     const Atom atom = XInternAtom(box.display, value, False);
@@ -203,10 +91,51 @@ void setAtomProperty(Box& box, const char* property, const char* value, int mode
                     reinterpret_cast<const unsigned char*>(&atom), 1);
 }
 
-Rect centredOnScreen(const Box& box)
+// Centred on the monitor, and moved onto it where it would stick out.
+BoxRect placeOnMonitor(const Box& box)
 {
-    return {(DisplayWidth(box.display, box.screen) - box.layout.width) / 2,
-            (DisplayHeight(box.display, box.screen) - box.layout.height) / 2, box.layout.width, box.layout.height};
+    const BoxRect& m = box.monitor;
+    const int width = box.layout.width;
+    const int height = box.layout.height;
+    const int x = std::max(m.x, std::min(m.x + (m.width - width) / 2, m.x + m.width - width));
+    const int y = std::max(m.y, std::min(m.y + (m.height - height) / 2, m.y + m.height - height));
+    return {x, y, width, height};
+}
+
+// What a window manager's "force quit" needs to find the process: the host
+// it runs on and its process id.
+void describeProcess(Box& box)
+{
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0) {
+        char* hosts[] = {host};
+        XTextProperty machine{};
+        if (XStringListToTextProperty(hosts, 1, &machine) != 0) {
+            XSetWMClientMachine(box.display, box.window, &machine);
+            XFree(machine.value);
+        }
+    }
+    const long pid = getpid();
+    XChangeProperty(box.display, box.window, XInternAtom(box.display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+}
+
+// A fixed dialog in the Motif hints that many window managers read: it can
+// be moved and closed, and offers no resizing, minimising or maximising.
+void describeFixedDialog(Box& box)
+{
+    constexpr long functionsField = 1L << 0;
+    constexpr long decorationsField = 1L << 1;
+    constexpr long functionMove = 1L << 2;
+    constexpr long functionClose = 1L << 5;
+    constexpr long decorBorder = 1L << 1;
+    constexpr long decorTitle = 1L << 3;
+    constexpr long decorMenu = 1L << 4;
+    const long hints[5] = {functionsField | decorationsField, functionMove | functionClose,
+                           decorBorder | decorTitle | decorMenu, 0, 0};
+    const Atom atom = XInternAtom(box.display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(box.display, box.window, atom, atom, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
 }
 
 void describeWindow(Box& box, const char* caption)
@@ -228,17 +157,25 @@ void describeWindow(Box& box, const char* caption)
     XSetWMHints(box.display, box.window, &wmHints);
 
     // A fixed size, and the centred position as the program's own request.
-    const Rect place = centredOnScreen(box);
+    // Centre gravity has the window manager centre the frame where the
+    // window would be, instead of putting the window there and the frame
+    // around it, lower by the title bar.
+    const BoxRect place = placeOnMonitor(box);
     XSizeHints sizeHints{};
-    sizeHints.flags = USPosition | PPosition | PMinSize | PMaxSize;
+    sizeHints.flags = USPosition | PPosition | PMinSize | PMaxSize | PWinGravity;
+    sizeHints.win_gravity = CenterGravity;
     sizeHints.x = place.x;
     sizeHints.y = place.y;
     sizeHints.min_width = sizeHints.max_width = box.layout.width;
     sizeHints.min_height = sizeHints.max_height = box.layout.height;
     XSetWMNormalHints(box.display, box.window, &sizeHints);
 
+    // It stays in front by being a dialog, raised when mapped. The "above"
+    // state would do no better, and some window managers then withhold the
+    // keyboard from it when they take over from another.
     setAtomProperty(box, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG");
-    setAtomProperty(box, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE");
+    describeFixedDialog(box);
+    describeProcess(box);
     box.deleteWindow = XInternAtom(box.display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(box.display, box.window, &box.deleteWindow, 1);
 }
@@ -278,7 +215,12 @@ bool openBox(Box& box, const char* caption, const char* text)
         std::fprintf(stderr, "vantrelle: cannot show the question \"%s\": cannot allocate colours\n", caption);
         return false;
     }
-    box.layout = layOut(box.display, box.textFont, text);
+    // Half a line each side leaves room for a window manager's frame.
+    box.monitor = dialogMonitor(box.display, box.screen);
+    const int line = ascent(box.textFont) + descent(box.textFont);
+    box.layout = layOut(box.display, box.textFont, text, box.monitor.width - line);
+    box.windowWidth = box.layout.width;
+    box.windowHeight = box.layout.height;
     if (box.textFont.xft != nullptr) {
         char markName[64];
         std::snprintf(markName, sizeof markName, "sans:bold:pixelsize=%d", box.layout.icon.height * 3 / 4);
@@ -289,7 +231,7 @@ bool openBox(Box& box, const char* caption, const char* text)
     attributes.background_pixel = box.colours[background].pixel;
     attributes.event_mask =
         ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask | StructureNotifyMask;
-    const Rect place = centredOnScreen(box);
+    const BoxRect place = placeOnMonitor(box);
     box.window = XCreateWindow(box.display, RootWindow(box.display, box.screen), place.x, place.y,
                                static_cast<unsigned>(place.width), static_cast<unsigned>(place.height), 0,
                                CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
@@ -326,20 +268,20 @@ void closeBox(Box& box)
 
 void drawIcon(Box& box)
 {
-    const Rect& icon = box.layout.icon;
+    const BoxRect& icon = box.layout.icon;
     XSetForeground(box.display, box.gc, box.colours[iconDisc].pixel);
     XFillArc(box.display, box.window, box.gc, icon.x, icon.y, static_cast<unsigned>(icon.width),
              static_cast<unsigned>(icon.height), 0, 360 * 64);
 
-    const Font& mark = isOpen(box.markFont) ? box.markFont : box.textFont;
-    const int x = icon.x + (icon.width - textWidth(box.display, mark, "?")) / 2;
+    const BoxFont& mark = isOpen(box.markFont) ? box.markFont : box.textFont;
+    const int x = icon.x + (icon.width - textWidth(box.display, mark, "?", 1)) / 2;
     const int baseline = icon.y + (icon.height - ascent(mark) - descent(mark)) / 2 + ascent(mark);
-    drawText(box, mark, iconMark, x, baseline, "?");
+    drawText(box, mark, iconMark, x, baseline, "?", 1);
 }
 
 void drawButton(Box& box, int button)
 {
-    const Rect& r = box.layout.buttons[button];
+    const BoxRect& r = box.layout.buttons[button];
     const bool sunken = box.pressed == button && box.pointerIn;
     XSetForeground(box.display, box.gc, box.colours[sunken ? buttonPressed : buttonFace].pixel);
     XFillRectangle(box.display, box.window, box.gc, r.x, r.y, static_cast<unsigned>(r.width),
@@ -356,18 +298,23 @@ void drawButton(Box& box, int button)
     }
 
     const char* label = buttonLabels[button];
-    const Font& font = box.textFont;
+    const int length = static_cast<int>(std::strlen(label));
+    const BoxFont& font = box.textFont;
     const int shift = sunken ? 1 : 0;
-    const int x = r.x + (r.width - textWidth(box.display, font, label)) / 2 + shift;
+    const int x = r.x + (r.width - textWidth(box.display, font, label, length)) / 2 + shift;
     const int baseline = r.y + (r.height - ascent(font) - descent(font)) / 2 + ascent(font) + shift;
-    drawText(box, font, foreground, x, baseline, label);
+    drawText(box, font, foreground, x, baseline, label, length);
 }
 
 void drawBox(Box& box, const char* text)
 {
     XClearWindow(box.display, box.window);
     drawIcon(box);
-    drawText(box, box.textFont, foreground, box.layout.textX, box.layout.textBaseline, text);
+    const BoxLayout& layout = box.layout;
+    for (int i = 0; i < layout.lineCount; ++i) {
+        drawText(box, box.textFont, foreground, layout.textX, layout.textBaseline + i * layout.lineHeight,
+                 text + layout.lines[i].start, layout.lines[i].length);
+    }
     for (int button = 0; button < buttonCount; ++button) {
         drawButton(box, button);
     }
@@ -391,7 +338,7 @@ Answer answerFor(int button)
 
 Answer onKeyPress(Box& box, XKeyEvent& event, bool& redraw)
 {
-    switch (XLookupKeysym(&event, 0)) {
+    switch (boxKeysym(box.display, event)) {
     case XK_Return:
     case XK_KP_Enter:
     case XK_space:
@@ -417,6 +364,7 @@ Answer onKeyPress(Box& box, XKeyEvent& event, bool& redraw)
 
 // With no window manager nobody gives the box the keyboard, and the server's
 // focus follows the pointer; a window left a child of the root is unmanaged.
+// Where one manages the box, the keyboard is its to give.
 void takeFocusIfUnmanaged(Box& box)
 {
     Window root = None;
@@ -431,6 +379,19 @@ void takeFocusIfUnmanaged(Box& box)
     }
 }
 
+// Window managers that resize a fixed dialog all the same get the content in
+// the middle of the new size, not in a corner of it. True when it moved.
+bool keepContentInTheMiddle(Box& box, int width, int height)
+{
+    if (width == box.windowWidth && height == box.windowHeight) {
+        return false;
+    }
+    shiftLayout(box.layout, (width - box.windowWidth) / 2, (height - box.windowHeight) / 2);
+    box.windowWidth = width;
+    box.windowHeight = height;
+    return true;
+}
+
 Answer handle(Box& box, XEvent& event, const char* text)
 {
     bool redraw = false;
@@ -441,6 +402,9 @@ Answer handle(Box& box, XEvent& event, const char* text)
         break;
     case MapNotify:
         takeFocusIfUnmanaged(box);
+        break;
+    case ConfigureNotify:
+        redraw = keepContentInTheMiddle(box, event.xconfigure.width, event.xconfigure.height);
         break;
     case KeyPress:
         answer = onKeyPress(box, event.xkey, redraw);

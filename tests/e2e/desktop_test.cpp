@@ -1,95 +1,401 @@
-// The program as a desktop meets it: started with standard streams closed,
-// and its picture window's class, by which task bars match it to its
-// desktop entry and group it with the question.
+// The question box on desktops as users have them: two monitors, keyboard
+// groups, small screens, window managers that frame, resize and replace it.
+
 #include "case_name.h"
 #include "session.h"
 #include "under_test.h"
 
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <utility>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
-class DesktopIntegration : public Session {
+class Desktop : public Session {
+protected:
+    void startBox()
+    {
+        start({ASK_QUESTION_EXECUTABLE});
+        waitForQuestion();
+    }
+
+    void expectAnswer(const char* expected)
+    {
+        ASSERT_TRUE(program->waitForExit(10s)) << "the box is still waiting";
+        EXPECT_TRUE(program->exitedNormally());
+        EXPECT_EQ(program->out(), std::string(expected) + "\n");
+    }
+
+    // The resource as a desktop's settings daemon sets it; Xft and the box read it.
+    void setXftDpi(int dpi)
+    {
+        const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+        XChangeProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
+        XSync(d, False);
+    }
+
+    void startServerWithXfwm4()
+    {
+        startServer();
+        std::string failure;
+        windowManager = startXfwm4(*server, failure);
+        ASSERT_EQ(failure, "");
+    }
+};
+
+bool inside(const Rect& inner, const Rect& outer)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+std::string describe(const Rect& r)
+{
+    return std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.x) + "+" +
+           std::to_string(r.y);
+}
+
+// ---- Two monitors side by side -------------------------------------------
+
+struct MonitorCase {
+    const char* name;
+    int pointerX;
+    Rect monitor;
+};
+
+class TwoMonitors : public Desktop, public testing::WithParamInterface<MonitorCase> {
+protected:
+    void SetUp() override
+    {
+        server = std::make_unique<XServer>(XServer::Kind::xorgTwoMonitors);
+        if (!server->failure().empty() && geteuid() != 0) {
+            GTEST_SKIP() << "Xorg refuses a private configuration to a user without a console: " << server->failure();
+        }
+        ASSERT_EQ(server->failure(), "");
+        d = server->display();
+    }
+};
+
+// With no window manager the box's own placement is all there is.
+TEST_P(TwoMonitors, CentreTheBoxOnTheMonitorHoldingThePointer)
+{
+    movePointer(d, GetParam().pointerX, 512);
+    startBox();
+    const Rect where = geometryOnRoot(d, box.window);
+    const Rect& monitor = GetParam().monitor;
+    EXPECT_TRUE(inside(where, monitor)) << "box " << describe(where) << " on monitor " << describe(monitor);
+    EXPECT_NEAR(where.x + where.width / 2, monitor.x + monitor.width / 2, 1);
+    EXPECT_NEAR(where.y + where.height / 2, monitor.y + monitor.height / 2, 1);
+    typeKey(d, "n");
+    expectAnswer("no");
+}
+
+INSTANTIATE_TEST_SUITE_P(Monitors, TwoMonitors,
+                         testing::Values(MonitorCase{"PointerOnTheLeft", 300, {0, 0, 1280, 1024}},
+                                         MonitorCase{"PointerOnTheRight", 2200, {1280, 0, 1280, 1024}}),
+                         CaseName());
+
+// ---- Keyboard groups ------------------------------------------------------
+
+struct GroupCase {
+    const char* name;
+    const char* layouts;            // as setxkbmap -layout takes them
+    int group;                      // the one locked active, counted from 0
+    std::vector<const char*> keys;  // physical keys, named by what they type in the US layout
+    const char* expected;
+    bool switchedWhileUp = false;  // the group is locked once the box is up, as a user switches layouts
+};
+
+class KeyboardGroups : public Desktop, public testing::WithParamInterface<GroupCase> {
 protected:
     void SetUp() override { startServer(); }
 };
 
-struct ClosedStreamsCase {
-    const char* name;
-    std::vector<int> closed;
-};
-
-class ClosedStreams : public DesktopIntegration, public testing::WithParamInterface<ClosedStreamsCase> {
-protected:
-    bool closed(int fd) const
-    {
-        const std::vector<int>& c = GetParam().closed;
-        return std::find(c.begin(), c.end(), fd) != c.end();
-    }
-};
-
-// A closed descriptor would be taken by the first X connection: the report
-// written into it stalls the program with a black window, and anything
-// written to standard error or read from standard input would go to the
-// server too. Each one closed must be held on /dev/null instead.
-TEST_P(ClosedStreams, StillGiveTheDrawnWindowAndEscapeEndsWithStatus1)
+TEST_P(KeyboardGroups, AnswerInWhateverGroupIsActive)
 {
-    program = std::make_unique<Program>(vantrelleCommand(), environmentFor(*server), GetParam().closed);
-    answerNoAndWaitForPicture();
-    for (int fd : GetParam().closed) {
-        const std::string link = "/proc/" + std::to_string(program->pid()) + "/fd/" + std::to_string(fd);
-        std::error_code error;
-        EXPECT_EQ(std::filesystem::read_symlink(link, error).string(), "/dev/null") << "descriptor " << fd;
+    // The keys' codes under the server's own US layout, before it changes.
+    std::vector<KeyCode> codes;
+    for (const char* key : GetParam().keys) {
+        codes.push_back(XKeysymToKeycode(d, XStringToKeysym(key)));
+        ASSERT_NE(codes.back(), 0) << key;
     }
-    if (!closed(STDOUT_FILENO)) {
-        expectEscapeQuits();
+    ASSERT_EQ(runOn(*server, {"setxkbmap", "-layout", GetParam().layouts}), "");
+    const auto lockGroup = [&] {
+        ASSERT_TRUE(XkbLockGroup(d, XkbUseCoreKbd, static_cast<unsigned>(GetParam().group)));
+        XkbStateRec state{};
+        ASSERT_TRUE(waitFor(d, 5s, [&] {
+            return XkbGetState(d, XkbUseCoreKbd, &state) == Success && state.locked_group == GetParam().group;
+        }));
+    };
+    if (!GetParam().switchedWhileUp) {
+        lockGroup();
+    }
+    startBox();
+    if (GetParam().switchedWhileUp) {
+        lockGroup();
+    }
+    movePointer(d, 2, 2);
+    for (const KeyCode code : codes) {
+        XTestFakeKeyEvent(d, code, True, CurrentTime);
+        XTestFakeKeyEvent(d, code, False, CurrentTime);
+    }
+    XFlush(d);
+    expectAnswer(GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, KeyboardGroups,
+    testing::Values(GroupCase{"UsY", "us", 0, {"y"}, "yes"}, GroupCase{"UsN", "us", 0, {"n"}, "no"},
+                    GroupCase{"RussianWithUsActiveY", "ru,us", 1, {"y"}, "yes"},
+                    GroupCase{"RussianWithUsActiveN", "ru,us", 1, {"n"}, "no"},
+                    GroupCase{"RussianSwitchedToUsWhileUpY", "ru,us", 1, {"y"}, "yes", true},
+                    GroupCase{"UsSwitchedToGermanWhileUpZKeyTypesY", "us,de", 1, {"z"}, "yes", true},
+                    // The Cyrillic letters on those keys stand for the Latin ones of the other group.
+                    GroupCase{"RussianActiveY", "ru,us", 0, {"y"}, "yes"},
+                    GroupCase{"RussianActiveN", "ru,us", 0, {"n"}, "no"},
+                    GroupCase{"RussianActiveOtherLetterDoesNothing", "ru,us", 0, {"q", "n"}, "no"},
+                    GroupCase{"RussianActiveReturn", "ru,us", 0, {"Return"}, "yes"},
+                    GroupCase{"RussianActiveSpace", "ru,us", 0, {"space"}, "yes"},
+                    GroupCase{"RussianActiveTabThenKeypadEnter", "ru,us", 0, {"Tab", "KP_Enter"}, "no"},
+                    GroupCase{"GreekWithUsActiveY", "gr,us", 1, {"y"}, "yes"},
+                    GroupCase{"GreekActiveY", "gr,us", 0, {"y"}, "yes"},
+                    GroupCase{"GreekActiveN", "gr,us", 0, {"n"}, "no"},
+                    GroupCase{"GreekActiveEscape", "gr,us", 0, {"Escape"}, "no"},
+                    GroupCase{"UsWithRussianActiveY", "us,ru", 1, {"y"}, "yes"},
+                    // Latin letters count as typed: German has y and z swapped.
+                    GroupCase{"UsWithGermanActiveZKeyTypesY", "us,de", 1, {"z"}, "yes"},
+                    GroupCase{"GermanYKeyTypesZ", "de", 0, {"y", "n"}, "no"}),
+    CaseName());
+
+// ---- Small screens --------------------------------------------------------
+
+struct ScreenCase {
+    const char* name;
+    int width;
+    int height;
+    int dpi;
+};
+
+// What a look at the drawn box tells: its place, its buttons, how many dark
+// text pixels lie outside the buttons (the same for the same words in the
+// same font however they are wrapped), and how many rows they span.
+struct DrawnBox {
+    Rect where;
+    QuestionButtons buttons;
+    long ink = 0;
+    int inkTop = INT_MAX;
+    int inkBottom = -1;
+};
+
+bool dark(Rgb c)
+{
+    return c.r < 0x70 && c.g < 0x70 && c.b < 0x70;
+}
+
+bool near(const Rect& button, int x, int y)
+{
+    return x >= button.x - 2 && y >= button.y - 2 && x < button.x + button.width + 2 &&
+           y < button.y + button.height + 2;
+}
+
+class SmallScreens : public Desktop, public testing::WithParamInterface<ScreenCase> {
+protected:
+    // Starts a server of that size at that dpi and looks at the box on it;
+    // with no window manager, its place is the box's own.
+    DrawnBox look(int width, int height, int dpi)
+    {
+        DrawnBox seen;
+        program.reset();
+        server.reset();
+        startServer({"-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24"});
+        setXftDpi(dpi);
+        start({ASK_QUESTION_EXECUTABLE});
+        Window w = None;
+        EXPECT_TRUE(waitFor(d, 20s, [&] { return (w = findWindow(d, "Start FullScreen?")) != None; }))
+            << program->err();
+        if (w == None) {
+            return seen;
+        }
+        seen.where = geometryOnRoot(d, w);
+        const Rect screen{0, 0, width, height};
+        EXPECT_TRUE(inside(seen.where, screen)) << "box " << describe(seen.where) << " on " << describe(screen);
+        if (!inside(seen.where, screen)) {
+            return seen;
+        }
+        EXPECT_TRUE(waitFor(d, 20s, [&] { return findQuestionButtons(d, w, seen.buttons); })) << "no buttons drawn";
+        const Capture picture(d, seen.where);
+        for (int y = 0; y < seen.where.height; ++y) {
+            for (int x = 0; x < seen.where.width; ++x) {
+                const int rootX = x + seen.where.x;
+                const int rootY = y + seen.where.y;
+                if (dark(picture.at(x, y)) && !near(seen.buttons.yes, rootX, rootY) &&
+                    !near(seen.buttons.no, rootX, rootY)) {
+                    ++seen.ink;
+                    seen.inkTop = std::min(seen.inkTop, y);
+                    seen.inkBottom = std::max(seen.inkBottom, y);
+                }
+            }
+        }
+        typeKey(d, "n");
+        EXPECT_TRUE(program->waitForExit(10s));
+        return seen;
+    }
+};
+
+TEST_P(SmallScreens, WrapTheTextAndKeepTheWholeBoxOnScreen)
+{
+    const ScreenCase& c = GetParam();
+    const DrawnBox roomy = look(1024, 768, c.dpi);
+    ASSERT_GT(roomy.ink, 0);
+    const DrawnBox small = look(c.width, c.height, c.dpi);
+    if (HasFailure()) {
         return;
     }
-    typeKey(d, "Escape");
-    ASSERT_TRUE(program->waitForExit(10s)) << "still running after Escape";
-    EXPECT_TRUE(program->exitedNormally()) << "ended by signal " << program->termSignal();
-    EXPECT_EQ(program->exitStatus(), 1);
-    if (!closed(STDERR_FILENO)) {
-        expectQuietStderr(program->err());
+    EXPECT_LT(small.where.width, roomy.where.width);
+    const int roomyRows = roomy.inkBottom - roomy.inkTop + 1;
+    const int smallRows = small.inkBottom - small.inkTop + 1;
+    EXPECT_GT(smallRows, roomyRows * 3 / 2) << "the text is not on more lines";
+    for (const Rect& button : {small.buttons.yes, small.buttons.no}) {
+        EXPECT_TRUE(inside(button, small.where)) << describe(button) << " in " << describe(small.where);
+        EXPECT_EQ(button.width, roomy.buttons.yes.width);
+        EXPECT_EQ(button.height, roomy.buttons.yes.height);
     }
+    // Every word drawn, none cut: as much text as in one line on a large screen.
+    EXPECT_NEAR(static_cast<double>(small.ink), static_cast<double>(roomy.ink), static_cast<double>(roomy.ink) * 0.03);
 }
 
-INSTANTIATE_TEST_SUITE_P(Started, ClosedStreams,
-                         testing::Values(ClosedStreamsCase{"WithStdoutClosed", {STDOUT_FILENO}},
-                                         ClosedStreamsCase{"WithStderrClosed", {STDERR_FILENO}},
-                                         ClosedStreamsCase{"WithStdinClosed", {STDIN_FILENO}},
-                                         ClosedStreamsCase{"WithAllThreeClosed",
-                                                           {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}}),
+INSTANTIATE_TEST_SUITE_P(Screens, SmallScreens,
+                         testing::Values(ScreenCase{"At320x240", 320, 240, 96},
+                                         ScreenCase{"At640x480AndDoubleDpi", 640, 480, 192}),
                          CaseName());
 
-// WM_CLASS as res_name and res_class; empty when the window has none.
-std::pair<std::string, std::string> windowClass(Display* display, Window window)
+// ---- Window managers ------------------------------------------------------
+
+// The frame, title bar and all, is what a user sees centred. (openbox 3.6
+// puts the frame of a centre-gravity window lower than centred, by about its
+// title bar, so it cannot show this.)
+TEST_F(Desktop, CentresItsFrameOnTheMonitorUnderXfwm4)
 {
-    XClassHint hint{};
-    if (XGetClassHint(display, window, &hint) == 0) {
-        return {};
-    }
-    std::pair<std::string, std::string> result{hint.res_name, hint.res_class};
-    XFree(hint.res_name);
-    XFree(hint.res_class);
-    return result;
+    startServerWithXfwm4();
+    startBox();
+    Rect frame;
+    const bool centred = waitFor(d, 10s, [&] {
+        const Window top = topLevelOf(d, box.window);
+        if (top == box.window || top == None) {
+            return false;
+        }
+        frame = geometryOnRoot(d, top);
+        return std::abs(frame.x + frame.width / 2 - 512) <= 3 && std::abs(frame.y + frame.height / 2 - 384) <= 3;
+    });
+    EXPECT_TRUE(centred) << "frame " << describe(frame) << " on a 1024x768 screen";
+    typeKey(d, "Escape");
+    expectAnswer("no");
 }
 
-TEST_F(DesktopIntegration, ThePictureWindowHasTheQuestionsClass)
+Window focusedWindow(Display* d)
 {
-    start(vantrelleCommand());
-    waitForQuestion();
-    const auto boxClass = windowClass(d, box.window);
-    answerNoAndWaitForPicture();
-    const std::pair<std::string, std::string> expected{"vantrelle", "Vantrelle"};
-    EXPECT_EQ(windowClass(d, window), expected);
-    EXPECT_EQ(windowClass(d, window), boxClass);
-    expectEscapeQuits();
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    return focus;
+}
+
+// The new window manager frames the box again and must be able to give it
+// the keyboard: Return then answers with the pointer nowhere near it.
+TEST_F(Desktop, ReturnAnswersAfterTheWindowManagerIsReplaced)
+{
+    startServerWithXfwm4();
+    startBox();
+    movePointer(d, 2, 2);
+    Window oldFrame = None;
+    ASSERT_TRUE(waitFor(d, 10s, [&] {
+        oldFrame = topLevelOf(d, box.window);
+        return oldFrame != box.window && focusedWindow(d) == box.window;
+    })) << "the first window manager did not frame and focus the box";
+
+    std::string failure;
+    const std::unique_ptr<Program> replacement = startXfwm4(*server, failure, true);
+    ASSERT_EQ(failure, "");
+    ASSERT_TRUE(waitFor(d, 20s, [&] {
+        const Window frame = topLevelOf(d, box.window);
+        return frame != None && frame != box.window && frame != oldFrame;
+    })) << "the box was not framed again";
+    // The focus comes soon after the frame, if it comes; Return tells.
+    waitFor(d, 10s, [&] { return focusedWindow(d) == box.window; });
+    typeKey(d, "Return");
+    expectAnswer("yes");
+}
+
+// ---- What the box tells window managers ---------------------------------
+
+TEST_F(Desktop, TellsWindowManagersItIsAFixedDialog)
+{
+    startServer();
+    startBox();
+    const Atom motifHints = XInternAtom(d, "_MOTIF_WM_HINTS", False);
+    const std::vector<unsigned long> hints = property32(d, box.window, "_MOTIF_WM_HINTS", motifHints);
+    ASSERT_GE(hints.size(), 3U) << "no Motif hints";
+    const unsigned long functionsField = 1;
+    const unsigned long decorationsField = 2;
+    EXPECT_EQ(hints[0] & (functionsField | decorationsField), functionsField | decorationsField);
+    // Functions: all 1, resize 2, move 4, minimise 8, maximise 16, close 32.
+    EXPECT_EQ(hints[1] & (1U | 2U | 8U | 16U), 0U) << "offers resizing, minimising or maximising";
+    EXPECT_EQ(hints[1] & (4U | 32U), 4U | 32U) << "cannot be moved or closed";
+    // Decorations: all 1, border 2, resize handles 4, title 8, menu 16, minimise 32, maximise 64.
+    EXPECT_EQ(hints[2] & (1U | 4U | 32U | 64U), 0U) << "decorated for resizing, minimising or maximising";
+    EXPECT_EQ(hints[2] & 8U, 8U) << "no title";
+    typeKey(d, "n");
+    expectAnswer("no");
+}
+
+TEST_F(Desktop, KeepsItsContentInTheMiddleWhenResizedAnyway)
+{
+    startServer();
+    startBox();
+    const QuestionButtons before = box;
+    const Rect was = geometryOnRoot(d, box.window);
+    XResizeWindow(d, box.window, static_cast<unsigned>(was.width + 200), static_cast<unsigned>(was.height + 100));
+    XSync(d, False);
+    QuestionButtons after;
+    EXPECT_TRUE(waitFor(d, 10s,
+                        [&] {
+                            return findQuestionButtons(d, box.window, after) && after.yes.x == before.yes.x + 100 &&
+                                   after.yes.y == before.yes.y + 50 && after.no.x == before.no.x + 100;
+                        }))
+        << "Yes moved from " << describe(before.yes) << " to " << describe(after.yes);
+    click(d, after.no.x + after.no.width / 2, after.no.y + after.no.height / 2);
+    expectAnswer("no");
+}
+
+std::string hostName()
+{
+    char host[HOST_NAME_MAX + 1] = {};
+    gethostname(host, sizeof host - 1);
+    return host;
+}
+
+// What a window manager's "force quit" goes by.
+TEST_F(Desktop, NamesItsHostAndProcess)
+{
+    startServer();
+    startBox();
+    const std::vector<unsigned long> pid = property32(d, box.window, "_NET_WM_PID", XA_CARDINAL);
+    EXPECT_EQ(pid, std::vector<unsigned long>{static_cast<unsigned long>(program->pid())});
+    XTextProperty machine{};
+    ASSERT_NE(XGetWMClientMachine(d, box.window, &machine), 0) << "no WM_CLIENT_MACHINE";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(machine.value), machine.nitems), hostName());
+    XFree(machine.value);
+    typeKey(d, "n");
+    expectAnswer("no");
 }
 
 }  // namespace

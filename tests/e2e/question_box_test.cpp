@@ -79,7 +79,8 @@ TEST_F(QuestionBox, ComesFirstAsACentredFixedSizeDialogWithYesFocused)
     XFree(classHint.res_class);
 
     EXPECT_TRUE(hasAtom(d, box.window, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG"));
-    EXPECT_TRUE(hasAtom(d, box.window, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"));
+    // In front as a dialog, not by the "above" state that costs it the keyboard under some window managers.
+    EXPECT_FALSE(hasAtom(d, box.window, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"));
     Atom* protocols = nullptr;
     int protocolCount = 0;
     ASSERT_NE(XGetWMProtocols(d, box.window, &protocols, &protocolCount), 0);

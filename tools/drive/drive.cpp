@@ -124,35 +124,68 @@ void stopGroup(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
-const char* const dummyConfig = R"(Section "ServerFlags"
-    Option "AutoAddDevices" "false"
-    Option "AutoEnableDevices" "false"
-    Option "DontVTSwitch" "true"
-EndSection
-Section "Device"
-    Identifier "dummy"
-    Driver "dummy"
-    VideoRam 16384
-EndSection
-Section "Monitor"
-    Identifier "monitor"
-    HorizSync 28.0-80.0
-    VertRefresh 48.0-75.0
-    Modeline "1024x768" 65.00 1024 1048 1184 1344 768 771 777 806 -hsync -vsync
-    Modeline "640x480" 25.175 640 656 752 800 480 490 492 525 -hsync -vsync
-EndSection
-Section "Screen"
-    Identifier "screen"
-    Device "dummy"
-    Monitor "monitor"
-    DefaultDepth 24
-    SubSection "Display"
-        Depth 24
-        Modes "1024x768" "640x480"
-        Virtual 1024 768
-    EndSubSection
-EndSection
-)";
+// What tells the dummy driver's screens apart.
+struct DummyScreen {
+    int videoRamKb;
+    std::vector<std::string> modelines;
+    std::string modes;
+    std::string virtualSize;
+};
+
+// 1024x768 and 640x480 modes: full screen can switch between them.
+const DummyScreen switchingScreen = {16384,
+                                     {R"("1024x768" 65.00 1024 1048 1184 1344 768 771 777 806 -hsync -vsync)",
+                                      R"("640x480" 25.175 640 656 752 800 480 490 492 525 -hsync -vsync)"},
+                                     R"("1024x768" "640x480")",
+                                     "1024 768"};
+
+// Two outputs of the dummy driver can share one 2560-pixel-wide frame
+// buffer; the second output is switched on once the server runs.
+const DummyScreen twoMonitorScreen = {32768,
+                                      {R"("1280x1024" 108.00 1280 1328 1440 1688 1024 1025 1028 1066 +hsync +vsync)"},
+                                      R"("1280x1024")",
+                                      "2560 1024"};
+
+std::string dummyConfig(const DummyScreen& screen)
+{
+    std::ostringstream config;
+    config << "Section \"ServerFlags\"\n"
+              "    Option \"AutoAddDevices\" \"false\"\n"
+              "    Option \"AutoEnableDevices\" \"false\"\n"
+              "    Option \"DontVTSwitch\" \"true\"\n"
+              "EndSection\n"
+              "Section \"Device\"\n"
+              "    Identifier \"dummy\"\n"
+              "    Driver \"dummy\"\n"
+           << "    VideoRam " << screen.videoRamKb << "\n"
+           << "EndSection\n"
+              "Section \"Monitor\"\n"
+              "    Identifier \"monitor\"\n"
+              "    HorizSync 28.0-80.0\n"
+              "    VertRefresh 48.0-75.0\n";
+    for (const std::string& modeline : screen.modelines) {
+        config << "    Modeline " << modeline << "\n";
+    }
+    config << "EndSection\n"
+              "Section \"Screen\"\n"
+              "    Identifier \"screen\"\n"
+              "    Device \"dummy\"\n"
+              "    Monitor \"monitor\"\n"
+              "    DefaultDepth 24\n"
+              "    SubSection \"Display\"\n"
+              "        Depth 24\n"
+           << "        Modes " << screen.modes << "\n"
+           << "        Virtual " << screen.virtualSize << "\n"
+           << "    EndSubSection\n"
+              "EndSection\n";
+    return config.str();
+}
+
+const std::vector<std::vector<std::string>> twoMonitorSetUp = {
+    {"xrandr", "--addmode", "DUMMY1", "1280x1024"},
+    {"xrandr", "--fb", "2560x1024", "--output", "DUMMY0", "--mode", "1280x1024", "--pos", "0x0", "--primary",
+     "--output", "DUMMY1", "--mode", "1280x1024", "--pos", "1280x0"},
+};
 
 // Windows vanish between a query and the next request; such errors are
 // part of watching a live server.
@@ -169,7 +202,7 @@ std::vector<std::string> serverCommand(XServer::Kind kind, const std::string& sc
     }
     const std::string config = scratch + "/xorg.conf";
     const std::string configDir = scratch + "/xorg.conf.d";
-    writeFile(config, dummyConfig);
+    writeFile(config, dummyConfig(kind == XServer::Kind::xorgTwoMonitors ? twoMonitorScreen : switchingScreen));
     mkdir(configDir.c_str(), 0700);
     return {"Xorg",    "-displayfd", fd,          "-config", config,     "-configdir",
             configDir, "-noreset",   "-nolisten", "tcp",     "-logfile", scratch + "/xorg.log"};
@@ -259,6 +292,15 @@ void XServer::startServer(Kind kind, const std::vector<std::string>& extraArgs)
         return;
     }
     name_ = ":" + number;
+    if (kind == Kind::xorgTwoMonitors) {
+        for (const std::vector<std::string>& step : twoMonitorSetUp) {
+            const std::string said = runOn(*this, step);
+            if (!said.empty()) {
+                failure_ = "cannot set up two monitors: " + said;
+                return;
+            }
+        }
+    }
 }
 
 // weston's x11 backend shows its output as a window on a private Xvfb, and
@@ -771,4 +813,91 @@ std::unique_ptr<Program> startOpenbox(const XServer& server, std::string& failur
     XSync(d, False);
     failure = managed ? "" : "openbox did not manage a window: " + openbox->err();
     return openbox;
+}
+
+std::string runOn(const XServer& server, const std::vector<std::string>& command)
+{
+    Program run(command, environmentFor(server));
+    if (!run.waitForExit(30s)) {
+        return command[0] + " did not finish";
+    }
+    if (!run.exitedNormally() || run.exitStatus() != 0) {
+        return command[0] + " failed: " + run.err();
+    }
+    return "";
+}
+
+std::vector<unsigned long> property32(Display* display, Window window, const char* property, Atom type)
+{
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 64, False, type, &actualType,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        if (actualType == type && format == 32) {
+            // Xlib hands 32-bit items over as longs.
+            const auto* values = reinterpret_cast<const unsigned long*>(data);
+            items.assign(values, values + count);
+        }
+        XFree(data);
+    }
+    return items;
+}
+
+Window supportingWmCheck(Display* display)
+{
+    const std::vector<unsigned long> check =
+        property32(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    if (check.empty()) {
+        return None;
+    }
+    // A window manager that has gone leaves the property naming a window
+    // that no longer names itself.
+    const std::vector<unsigned long> self = property32(display, check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    return !self.empty() && self[0] == check[0] ? static_cast<Window>(check[0]) : None;
+}
+
+Window topLevelOf(Display* display, Window window)
+{
+    const Window root = DefaultRootWindow(display);
+    for (Window w = window; w != None;) {
+        const Window parent = queryTree(display, w).parent;
+        if (parent == root) {
+            return w;
+        }
+        w = parent;
+    }
+    return None;
+}
+
+std::unique_ptr<Program> startXfwm4(const XServer& server, std::string& failure, bool replace)
+{
+    Display* d = server.display();
+    const Window before = supportingWmCheck(d);
+    std::vector<std::string> command = {"dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"};
+    if (replace) {
+        command.emplace_back("--replace");
+    }
+    const std::string home = server.scratchPath() + "/xfwm4-home";
+    mkdir(home.c_str(), 0700);
+    std::vector<std::string> environment;
+    for (const std::string& entry : environmentFor(server)) {
+        if (entry.rfind("HOME=", 0) != 0 && entry.rfind("XDG_", 0) != 0) {
+            environment.push_back(entry);
+        }
+    }
+    environment.insert(environment.end(),
+                       {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/config", "XDG_CACHE_HOME=" + home + "/cache",
+                        "XDG_DATA_HOME=" + home + "/data", "NO_AT_BRIDGE=1"});  // no accessibility bus beside it
+    auto xfwm4 = std::make_unique<Program>(command, environment);
+    const bool announced = waitFor(d, 30s, [&] {
+        const Window check = supportingWmCheck(d);
+        return check != None && check != before;
+    });
+    failure = announced ? "" : "xfwm4 did not announce itself: " + xfwm4->err();
+    return xfwm4;
 }

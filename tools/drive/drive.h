@@ -37,6 +37,9 @@ public:
         xvfb,       // 1024x768, depth 24: the windowed cases
         xorgDummy,  // Xorg's dummy driver with 1024x768 and 640x480 modes: full screen
         xwayland,   // Xwayland under weston, whose output is a 1024x768 window on a private Xvfb
+        // Xorg's dummy driver with two 1280x1024 outputs side by side, the
+        // left one primary: a 2560x1024 screen of two RandR monitors.
+        xorgTwoMonitors,
     };
 
     // extraArgs go to the server's command line (for Xwayland, weston's).
@@ -56,6 +59,8 @@ public:
     Display* screenDisplay() const;
     // Whether the server (for Xwayland, weston) still runs.
     bool running() const;
+    // A folder that lasts as long as the server, for the programs run on it.
+    const std::string& scratchPath() const { return scratch_.path(); }
 
 private:
     // Each sets name_ or failure_.
@@ -129,6 +134,26 @@ std::string absentDisplay(const ScratchDir& scratch);
 // new windows (it ignores those mapped while it starts up). Empty failure
 // when it runs.
 std::unique_ptr<Program> startOpenbox(const XServer& server, std::string& failure);
+
+// Starts xfwm4 on the server (with --replace when another window manager is
+// to make way) and waits until it has announced itself on the root window,
+// before which it gives no window the focus. xfwm4 reads its settings over a
+// session bus, so it runs in one of its own, and with a home of its own, so
+// no user's settings change what it does. Empty failure when it runs.
+std::unique_ptr<Program> startXfwm4(const XServer& server, std::string& failure, bool replace = false);
+
+// Runs a short command on the server to its end; empty when it succeeded,
+// otherwise what it said.
+std::string runOn(const XServer& server, const std::vector<std::string>& command);
+
+// The 32-bit items of a window property of the given type; empty when it is
+// absent or of another type.
+std::vector<unsigned long> property32(Display* display, Window window, const char* property, Atom type);
+// The window manager's check window named on the root, None when none runs.
+Window supportingWmCheck(Display* display);
+// The child of the root that holds the window: its frame under a
+// reparenting window manager, the window itself otherwise.
+Window topLevelOf(Display* display, Window window);
 
 // Tries condition until it holds or the timeout passes. Between tries it waits
 // for events on the connection, at most 20 ms, so a change of window state

@@ -1,0 +1,63 @@
+// What a key press means to the question box, in whatever keyboard group
+// is active.
+#include "platform/box_x11.h"
+
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
+namespace {
+
+// Unicode keysyms carry the code point above this bit.
+constexpr KeySym unicodeKeysym = 0x1000000;
+
+// Letters of scripts other than Latin: the legacy keysym blocks for kana,
+// Arabic, Cyrillic, Greek, Hebrew, Thai and Hangul, and the Unicode keysyms
+// from Greek on that are not Latin Extended Additional, plus the East Asian
+// scripts. Signs and punctuation in between do no harm: they answer nothing.
+bool nonLatinLetter(KeySym keysym)
+{
+    if (keysym >= 0x400 && keysym < 0x800) {
+        return true;
+    }
+    if (keysym >= 0xc00 && keysym < 0xf00) {
+        return true;
+    }
+    if (keysym < unicodeKeysym || keysym > unicodeKeysym + 0x10ffff) {
+        return false;
+    }
+    const KeySym code = keysym - unicodeKeysym;
+    return (code >= 0x370 && code < 0x2000 && !(code >= 0x1e00 && code < 0x1f00)) || (code >= 0x3040 && code < 0xd800);
+}
+
+KeySym lowerCase(KeySym keysym)
+{
+    KeySym lower = NoSymbol;
+    KeySym upper = NoSymbol;
+    XConvertCase(keysym, &lower, &upper);
+    return lower;
+}
+
+}  // namespace
+
+// Xlib's connections use XKB from the start, so event states carry the
+// active group.
+KeySym boxKeysym(Display* display, XKeyEvent& event)
+{
+    const auto keycode = static_cast<KeyCode>(event.keycode);
+    KeySym typed = NoSymbol;
+    unsigned consumed = 0;
+    if (XkbLookupKeySym(display, keycode, event.state, &consumed, &typed) == False) {
+        typed = XLookupKeysym(&event, 0);
+    }
+    typed = lowerCase(typed);
+    if (!nonLatinLetter(typed)) {
+        return typed;
+    }
+    for (int group = 0; group < XkbNumKbdGroups; ++group) {
+        const KeySym other = lowerCase(XkbKeycodeToKeysym(display, keycode, group, 0));
+        if (other == XK_y || other == XK_n) {
+            return other;
+        }
+    }
+    return typed;
+}

@@ -1,0 +1,98 @@
+// Where the question box's icon, text lines and buttons go.
+#include "platform/box_x11.h"
+
+#include <algorithm>
+#include <cstring>
+
+const char* const buttonLabels[buttonCount] = {"Yes", "No"};
+
+namespace {
+
+// Greedy wrapping at spaces: each line takes words while they fit. A word
+// wider than the room gets a line of its own rather than being cut.
+int wrap(Display* display, const BoxFont& font, const char* text, int room, TextLine* lines)
+{
+    const int end = static_cast<int>(std::strlen(text));
+    int count = 0;
+    int start = 0;
+    while (start < end && count < maxTextLines) {
+        int lineEnd = start;
+        for (int next = start; next <= end; ++next) {
+            if (next != end && text[next] != ' ') {
+                continue;
+            }
+            if (lineEnd > start && textWidth(display, font, text + start, next - start) > room) {
+                break;
+            }
+            lineEnd = next;
+            if (next == end) {
+                break;
+            }
+        }
+        if (count == maxTextLines - 1) {
+            lineEnd = end;  // whatever is left, so no word goes missing
+        }
+        lines[count++] = {start, lineEnd - start};
+        start = lineEnd;
+        while (start < end && text[start] == ' ') {
+            ++start;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int maxWidth)
+{
+    const int line = ascent(font) + descent(font);
+    const int pad = line;
+    BoxLayout layout;
+    layout.lineHeight = line;
+
+    layout.icon = {pad, pad, 2 * line, 2 * line};
+    layout.textX = layout.icon.x + layout.icon.width + pad;
+    layout.lineCount = wrap(display, font, text, maxWidth - layout.textX - pad, layout.lines);
+    int widest = 0;
+    for (int i = 0; i < layout.lineCount; ++i) {
+        widest = std::max(widest, textWidth(display, font, text + layout.lines[i].start, layout.lines[i].length));
+    }
+    // Text as tall as the icon or less sits on its middle; more starts at its top.
+    const int textHeight = layout.lineCount * line;
+    const int textTop = layout.icon.y + std::max(0, (layout.icon.height - textHeight) / 2);
+    layout.textBaseline = textTop + ascent(font);
+
+    int buttonWidth = 4 * line;
+    for (const char* label : buttonLabels) {
+        buttonWidth =
+            std::max(buttonWidth, textWidth(display, font, label, static_cast<int>(std::strlen(label))) + 2 * line);
+    }
+    const int buttonHeight = line + line * 3 / 4;
+    const int gap = line / 2;
+
+    const int contentWidth = layout.textX + widest + pad;
+    const int buttonsWidth = buttonCount * buttonWidth + (buttonCount - 1) * gap;
+    layout.width = std::max(contentWidth, pad + buttonsWidth + pad);
+    const int buttonY = std::max(layout.icon.y + layout.icon.height, textTop + textHeight) + pad;
+    layout.height = buttonY + buttonHeight + pad;
+
+    // Right-aligned, Yes first, as desktop dialogs place them.
+    int x = layout.width - pad - buttonsWidth;
+    for (BoxRect& button : layout.buttons) {
+        button = {x, buttonY, buttonWidth, buttonHeight};
+        x += buttonWidth + gap;
+    }
+    return layout;
+}
+
+void shiftLayout(BoxLayout& layout, int dx, int dy)
+{
+    layout.icon.x += dx;
+    layout.icon.y += dy;
+    layout.textX += dx;
+    layout.textBaseline += dy;
+    for (BoxRect& button : layout.buttons) {
+        button.x += dx;
+        button.y += dy;
+    }
+}

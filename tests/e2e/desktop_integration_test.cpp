@@ -1,0 +1,95 @@
+// The program as a desktop meets it: started with standard streams closed,
+// and its picture window's class, by which task bars match it to its
+// desktop entry and group it with the question.
+#include "case_name.h"
+#include "session.h"
+#include "under_test.h"
+
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+namespace {
+
+class DesktopIntegration : public Session {
+protected:
+    void SetUp() override { startServer(); }
+};
+
+struct ClosedStreamsCase {
+    const char* name;
+    std::vector<int> closed;
+};
+
+class ClosedStreams : public DesktopIntegration, public testing::WithParamInterface<ClosedStreamsCase> {
+protected:
+    bool closed(int fd) const
+    {
+        const std::vector<int>& c = GetParam().closed;
+        return std::find(c.begin(), c.end(), fd) != c.end();
+    }
+};
+
+// A closed descriptor would be taken by the first X connection: the report
+// written into it stalls the program with a black window, and anything
+// written to standard error or read from standard input would go to the
+// server too. Each one closed must be held on /dev/null instead.
+TEST_P(ClosedStreams, StillGiveTheDrawnWindowAndEscapeEndsWithStatus1)
+{
+    program = std::make_unique<Program>(vantrelleCommand(), environmentFor(*server), GetParam().closed);
+    answerNoAndWaitForPicture();
+    for (int fd : GetParam().closed) {
+        const std::string link = "/proc/" + std::to_string(program->pid()) + "/fd/" + std::to_string(fd);
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::read_symlink(link, error).string(), "/dev/null") << "descriptor " << fd;
+    }
+    if (!closed(STDOUT_FILENO)) {
+        expectEscapeQuits();
+        return;
+    }
+    typeKey(d, "Escape");
+    ASSERT_TRUE(program->waitForExit(10s)) << "still running after Escape";
+    EXPECT_TRUE(program->exitedNormally()) << "ended by signal " << program->termSignal();
+    EXPECT_EQ(program->exitStatus(), 1);
+    if (!closed(STDERR_FILENO)) {
+        expectQuietStderr(program->err());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Started, ClosedStreams,
+                         testing::Values(ClosedStreamsCase{"WithStdoutClosed", {STDOUT_FILENO}},
+                                         ClosedStreamsCase{"WithStderrClosed", {STDERR_FILENO}},
+                                         ClosedStreamsCase{"WithStdinClosed", {STDIN_FILENO}},
+                                         ClosedStreamsCase{"WithAllThreeClosed",
+                                                           {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}}),
+                         CaseName());
+
+// WM_CLASS as res_name and res_class; empty when the window has none.
+std::pair<std::string, std::string> windowClass(Display* display, Window window)
+{
+    XClassHint hint{};
+    if (XGetClassHint(display, window, &hint) == 0) {
+        return {};
+    }
+    std::pair<std::string, std::string> result{hint.res_name, hint.res_class};
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return result;
+}
+
+TEST_F(DesktopIntegration, ThePictureWindowHasTheQuestionsClass)
+{
+    start(vantrelleCommand());
+    waitForQuestion();
+    const auto boxClass = windowClass(d, box.window);
+    answerNoAndWaitForPicture();
+    const std::pair<std::string, std::string> expected{"vantrelle", "Vantrelle"};
+    EXPECT_EQ(windowClass(d, window), expected);
+    EXPECT_EQ(windowClass(d, window), boxClass);
+    expectEscapeQuits();
+}
+
+}  // namespace
