@@ -2,6 +2,7 @@
 #include "platform/platform.h"
 
 #include "platform/box_x11.h"
+#include "platform/window_class_x11.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xft/Xft.h>
@@ -145,10 +146,7 @@ void describeWindow(Box& box, const char* caption)
                     XInternAtom(box.display, "UTF8_STRING", False), 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(caption), static_cast<int>(std::strlen(caption)));
 
-    char resName[] = "vantrelle";
-    char resClass[] = "Vantrelle";
-    XClassHint classHint{resName, resClass};
-    XSetClassHint(box.display, box.window, &classHint);
+    setProgramClass(box.display, box.window);
 
     XWMHints wmHints{};
     wmHints.flags = InputHint | StateHint;

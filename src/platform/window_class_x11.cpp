@@ -1,8 +1,18 @@
-// The picture window's WM_CLASS on X11, set through the current GLX context.
+// The program's WM_CLASS on X11: on the question box, and on the picture
+// window through the current GLX context.
 #include <GL/glx.h>
 #include <X11/Xutil.h>
 
 #include "platform/platform.h"
+#include "platform/window_class_x11.h"
+
+void setProgramClass(Display* display, Window window)
+{
+    char resName[] = "vantrelle";
+    char resClass[] = "Vantrelle";
+    XClassHint classHint{resName, resClass};
+    XSetClassHint(display, window, &classHint);
+}
 
 // freeglut sets no WM_CLASS and does not hand out its X window; GLX names the
 // display and drawable of the current context instead, and freeglut's drawable
@@ -17,9 +27,6 @@ void setWindowClass()
     if (display == nullptr || window == None) {
         return;
     }
-    char resName[] = "vantrelle";
-    char resClass[] = "Vantrelle";
-    XClassHint classHint{resName, resClass};
-    XSetClassHint(display, window, &classHint);
+    setProgramClass(display, window);
     XFlush(display);
 }
