@@ -10,7 +10,8 @@ set(vantrelle_freeglut_sha256 674dcaff25010e09e450aec458b8870d9e98c46f99538db457
 
 function(vantrelle_windows_freeglut)
   if(NOT EXISTS "${VANTRELLE_FREEGLUT_ARCHIVE}")
-    message(FATAL_ERROR "freeglut archive not found at ${VANTRELLE_FREEGLUT_ARCHIVE}: "
+    # Indented, so that CMake prints it as one line, unwrapped.
+    message(FATAL_ERROR " No freeglut archive at ${VANTRELLE_FREEGLUT_ARCHIVE}: "
                         "pass -DVANTRELLE_FREEGLUT_ARCHIVE=/path/to/freeglut-3.8.0.tar.gz")
   endif()
   if(POLICY CMP0135)
