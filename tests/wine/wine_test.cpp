@@ -46,7 +46,8 @@ protected:
     void TearDown() override
     {
         if (!prefix.empty()) {
-            if (program != nullptr && program->running()) {
+            // After a failure anything of the prefix may be left running.
+            if (HasFailure() || (program != nullptr && program->running())) {
                 wineserver("-k");
             }
             program.reset();
