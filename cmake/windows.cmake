@@ -37,7 +37,7 @@ function(vantrelle_windows_freeglut)
   # The headers arrive at build time; the imported target must name their
   # folder when the build is generated.
   file(MAKE_DIRECTORY ${prefix}/include)
-  add_library(GLUT::GLUT STATIC IMPORTED GLOBAL)
+  add_library(GLUT::GLUT STATIC IMPORTED)
   # A static freeglut declares its functions without dllimport only when
   # told, and needs the multimedia timer and GDI.
   set_target_properties(GLUT::GLUT PROPERTIES
