@@ -52,6 +52,11 @@ protected:
             }
             program.reset();
             wineserver("-w");
+            // A prefix takes some hundred megabytes; a failed case's is kept
+            // to be looked into.
+            if (!HasFailure()) {
+                std::filesystem::remove_all(prefix);
+            }
         }
         Session::TearDown();
     }
