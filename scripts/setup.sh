@@ -11,13 +11,13 @@ headless_packages=(xvfb)
 # weston); the window managers they start (xfwm4 with the session bus it
 # reads its settings over); the keyboard-layout and RandR tools they run; the
 # tools that build and check the Debian package; MinGW-w64 for the Windows
-# code; the static and memory checks.
+# program and Wine to run it; the static and memory checks.
 test_packages=(libgtest-dev libxxf86vm-dev
                xvfb xserver-xorg-core xserver-xorg-video-dummy weston xwayland
                openbox xfwm4 dbus-daemon
                x11-xkb-utils xkb-data x11-xserver-utils
                dpkg-dev desktop-file-utils man-db lintian appstream
-               g++-mingw-w64-x86-64
+               g++-mingw-w64-x86-64 wine wine64
                valgrind clang-tidy clang-format cppcheck)
 
 say() {
@@ -61,10 +61,29 @@ build_tree() {
         [ -f "$dir/CMakeCache.txt" ] || say "Configuring $dir/"
         cmake -S . -B "$dir" "$@" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log" >&2; return 1; }
     fi
-    local stamp=$dir/.built
-    if [ ! -f "$stamp" ] || [ -n "$(find CMakeLists.txt src tools tests data bench -newer "$stamp" -print -quit)" ]; then
-        say "Building $dir/"
-    fi
+    announce_build "$dir"
     cmake --build "$dir" --parallel "$(nproc)" >"$dir/build.log" 2>&1 || { cat "$dir/build.log" >&2; return 1; }
-    touch "$stamp"
+    touch "$dir/.built"
+}
+
+# build_preset NAME [SETTING...]: configures build/NAME with the configure
+# preset NAME and the settings, and builds it with the build preset NAME.
+build_preset() {
+    local name=$1 dir=build/$1
+    shift
+    mkdir -p "$dir"
+    [ -f "$dir/CMakeCache.txt" ] || say "Configuring $dir/"
+    cmake --preset "$name" "$@" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log" >&2; return 1; }
+    announce_build "$dir"
+    CMAKE_BUILD_PARALLEL_LEVEL=$(nproc) cmake --build --preset "$name" >"$dir/build.log" 2>&1 \
+        || { cat "$dir/build.log" >&2; return 1; }
+    touch "$dir/.built"
+}
+
+# Says that DIR is built when it is new or a source is newer than its last build.
+announce_build() {
+    local stamp=$1/.built
+    if [ ! -f "$stamp" ] || [ -n "$(find CMakeLists.txt cmake src tools tests data bench -newer "$stamp" -print -quit)" ]; then
+        say "Building $1/"
+    fi
 }

@@ -108,11 +108,11 @@ void Session::expectEscapeQuits()
     ASSERT_TRUE(program->waitForExit(10s)) << "still running after Escape";
     EXPECT_TRUE(program->exitedNormally()) << "ended by signal " << program->termSignal();
     EXPECT_EQ(program->exitStatus(), 1);
-    const std::string out = program->out();
+    const std::string out = console();
     const std::string tail = banner;
     ASSERT_GE(out.size(), tail.size()) << out;
     const std::string head = out.substr(0, out.size() - tail.size());
     EXPECT_TRUE(std::regex_match(head, report)) << out;
     EXPECT_EQ(out.substr(head.size()), tail);
-    expectQuietStderr(program->err());
+    expectQuietStderr(diagnostics());
 }

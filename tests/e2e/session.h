@@ -47,6 +47,11 @@ protected:
     void expectSamePictureAfterRedraw(const Capture& before);
     // Escape: status 1, the report and then the banner, nothing on stderr.
     void expectEscapeQuits();
+    // What the program has written to its console, in the form the checks
+    // expect.
+    virtual std::string console() const { return program->out(); }
+    // What it has written to standard error that the checks must see.
+    virtual std::string diagnostics() const { return program->err(); }
 
     std::unique_ptr<XServer> server;
     Display* d = nullptr;
