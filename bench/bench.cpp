@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <dirent.h>
 #include <signal.h>
 #include <algorithm>
 #include <chrono>
@@ -71,46 +70,6 @@ bool waitForTriangle(Display* d, Window w, std::chrono::milliseconds timeout)
         }
     }
     return false;
-}
-
-struct ProcUsage {
-    long ticks = 0;     // utime + stime of all threads
-    long switches = 0;  // voluntary and involuntary context switches of all threads
-};
-
-ProcUsage usageOf(pid_t pid)
-{
-    ProcUsage usage;
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR* dir = opendir(tasks.c_str());
-    if (dir == nullptr) {
-        return usage;
-    }
-    while (dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.') {
-            continue;
-        }
-        const std::string task = tasks + "/" + entry->d_name;
-        std::ifstream stat(task + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        // Fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
-        std::istringstream fields(line.substr(line.rfind(')') + 2));
-        std::string field;
-        for (int i = 1; i <= 13 && fields >> field; ++i) {
-            if (i >= 12) {
-                usage.ticks += std::stol(field);
-            }
-        }
-        std::ifstream status(task + "/status");
-        while (std::getline(status, line)) {
-            if (line.find("ctxt_switches:") != std::string::npos) {
-                usage.switches += std::stol(line.substr(line.find(':') + 1));
-            }
-        }
-    }
-    closedir(dir);
-    return usage;
 }
 
 long peakMemoryKiB(pid_t pid)
@@ -211,9 +170,9 @@ public:
             std::fprintf(stderr, "%s: no first frame: %s\n", name.c_str(), program.err().c_str());
             return;
         }
-        const ProcUsage before = usageOf(program.pid());
+        const ProcessUsage before = processUsage(program.pid());
         std::this_thread::sleep_for(5s);  // the idle window being measured
-        const ProcUsage after = usageOf(program.pid());
+        const ProcessUsage after = processUsage(program.pid());
         samples["idle CPU over 5 s (ticks)"][name].push_back(static_cast<double>(after.ticks - before.ticks));
         samples["idle wakeups over 5 s"][name].push_back(static_cast<double>(after.switches - before.switches));
 

@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -348,6 +349,48 @@ std::vector<std::string> environmentFor(const XServer& server)
 std::string absentDisplay(const ScratchDir& scratch)
 {
     return scratch.path() + "/no-server:0";
+}
+
+std::string emptyFontconfig(const ScratchDir& scratch)
+{
+    const std::string config = scratch.path() + "/fonts.conf";
+    writeFile(config, "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    return "FONTCONFIG_FILE=" + config;
+}
+
+ProcessUsage processUsage(pid_t pid)
+{
+    ProcessUsage usage;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (dir == nullptr) {
+        return usage;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') {
+            continue;
+        }
+        const std::string task = tasks + "/" + entry->d_name;
+        const std::string stat = readFile(task + "/stat");
+        // The fields after the command's closing parenthesis; utime and stime
+        // are the 12th and 13th of them.
+        const size_t close = stat.rfind(')');
+        std::istringstream fields(close == std::string::npos ? "" : stat.substr(close + 2));
+        std::string field;
+        for (int i = 1; i <= 13 && fields >> field; ++i) {
+            if (i >= 12) {
+                usage.ticks += std::stol(field);
+            }
+        }
+        std::istringstream status(readFile(task + "/status"));
+        for (std::string line; std::getline(status, line);) {
+            if (line.find("ctxt_switches:") != std::string::npos) {
+                usage.switches += std::stol(line.substr(line.find(':') + 1));
+            }
+        }
+    }
+    closedir(dir);
+    return usage;
 }
 
 bool waitFor(Display* display, std::chrono::milliseconds timeout, const std::function<bool()>& condition)
