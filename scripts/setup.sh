@@ -8,8 +8,8 @@ build_packages=(cmake g++ make libglut-dev libglu1-mesa-dev libgl-dev libx11-dev
 headless_packages=(xvfb)
 # The tests: GoogleTest, the XF86VidMode client library, the X servers (Xvfb;
 # Xorg with the dummy video driver) and window manager they start, core fonts
-# in several sizes, the tools
-# that build and check the Debian package, and MinGW-w64 for the Windows code.
+# in several sizes, the tools that build and check the Debian package, and
+# MinGW-w64 for the Windows code.
 test_packages=(libgtest-dev libxxf86vm-dev xvfb xserver-xorg-core xserver-xorg-video-dummy openbox
                xfonts-base dpkg-dev desktop-file-utils man-db g++-mingw-w64-x86-64 valgrind clang-tidy clang-format
                cppcheck)
