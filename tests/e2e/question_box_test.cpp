@@ -225,6 +225,9 @@ INSTANTIATE_TEST_SUITE_P(
 // box comes up, and is released there: that is no answer.
 TEST_F(QuestionBox, ReturnHeldFromBeforeAndReleasedInItDoesNotAnswer)
 {
+    // A key held longer than the repeat delay presses again, as any held key
+    // does; a slow start must not turn the held Return into a press.
+    XAutoRepeatOff(d);
     start({ASK_QUESTION_EXECUTABLE});
     pressKey(d, "Return", true);
     XSync(d, False);
