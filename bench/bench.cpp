@@ -101,6 +101,8 @@ Summary summarise(std::vector<double> values)
 const std::string toQuestion = "time to the question (ms)";
 const std::string answerToFrame = "answer → first frame (ms)";
 const std::string execToFrame = "exec → first frame (ms)";
+// vantrelle's question may take this many times ref_glut_ask's.
+constexpr double questionLimit = 1.2;
 const std::string questionShare = "exec → answer, the question's share of exec → first frame (ms)";
 
 class Bench {
@@ -345,7 +347,15 @@ std::string floorNote(const Samples& samples)
              << "on Xft's first font, the measuring and the window's properties. ref_xft, a bare window with one Xft "
              << "font, takes " << formatNumber(xft - bare) << " ms longer than ref_xlib: fontconfig reading "
              << "/etc/fonts and its caches, the price of antialiased text (xmessage, with core fonts, does not pay "
-             << "it).\n";
+             << "it).";
+        const double allowance = questionLimit * floor - floor;
+        if (ours > questionLimit * floor) {
+            note << " The goal leaves the box " << formatNumber(allowance) << " ms over ref_glut_ask; one Xft font "
+                 << "alone (ref_xft against ref_xlib) takes " << formatNumber(xft - bare)
+                 << " of them, so the rest of the box has " << formatNumber(allowance - (xft - bare))
+                 << " ms, and it takes " << formatNumber(ours - floor - (xft - bare)) << ".";
+        }
+        note << "\n";
     }
     return note.str();
 }
@@ -439,8 +449,8 @@ int main(int argc, char** argv)
     }
 
     const std::vector<Goal> goals = {
-        {toQuestion, "ref_glut_ask", 1.2},       {toQuestion, "zenity", 1.0 / 3.0},
-        {answerToFrame, "ref_glut_answer", 1.2}, {"resize round trip, median of 100 (ms)", "ref_glx", 1.2},
+        {toQuestion, "ref_glut_ask", questionLimit}, {toQuestion, "zenity", 1.0 / 3.0},
+        {answerToFrame, "ref_glut_answer", 1.2},     {"resize round trip, median of 100 (ms)", "ref_glx", 1.2},
         {"peak memory (MiB)", "ref_glx", 1.1},
     };
     std::string table = report(bench.samples, goals);
