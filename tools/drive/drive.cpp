@@ -361,8 +361,21 @@ std::string emptyFontconfig(const ScratchDir& scratch)
 ProcessUsage processUsage(pid_t pid)
 {
     ProcessUsage usage;
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR* dir = opendir(tasks.c_str());
+    const std::string process = "/proc/" + std::to_string(pid);
+    // The process's own stat counts the threads that have ended too. Its
+    // fields after the command's closing parenthesis: utime and stime are
+    // the 12th and 13th of them.
+    const std::string stat = readFile(process + "/stat");
+    const size_t close = stat.rfind(')');
+    std::istringstream fields(close == std::string::npos ? "" : stat.substr(close + 2));
+    std::string field;
+    for (int i = 1; i <= 13 && fields >> field; ++i) {
+        if (i >= 12) {
+            usage.ticks += std::stol(field);
+        }
+    }
+    // Context switches are counted per thread only.
+    DIR* dir = opendir((process + "/task").c_str());
     if (dir == nullptr) {
         return usage;
     }
@@ -370,19 +383,7 @@ ProcessUsage processUsage(pid_t pid)
         if (entry->d_name[0] == '.') {
             continue;
         }
-        const std::string task = tasks + "/" + entry->d_name;
-        const std::string stat = readFile(task + "/stat");
-        // The fields after the command's closing parenthesis; utime and stime
-        // are the 12th and 13th of them.
-        const size_t close = stat.rfind(')');
-        std::istringstream fields(close == std::string::npos ? "" : stat.substr(close + 2));
-        std::string field;
-        for (int i = 1; i <= 13 && fields >> field; ++i) {
-            if (i >= 12) {
-                usage.ticks += std::stol(field);
-            }
-        }
-        std::istringstream status(readFile(task + "/status"));
+        std::istringstream status(readFile(process + "/task/" + entry->d_name + "/status"));
         for (std::string line; std::getline(status, line);) {
             if (line.find("ctxt_switches:") != std::string::npos) {
                 usage.switches += std::stol(line.substr(line.find(':') + 1));

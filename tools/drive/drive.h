@@ -111,11 +111,11 @@ std::string absentDisplay(const ScratchDir& scratch);
 // configuration: the environment entry that points a program at it.
 std::string emptyFontconfig(const ScratchDir& scratch);
 
-// CPU time and context switches of a process, summed over its threads, from
-// /proc; zero for a process that is gone.
+// CPU time and context switches of a process, from /proc; zero for a
+// process that is gone.
 struct ProcessUsage {
-    long ticks = 0;     // utime + stime, in clock ticks
-    long switches = 0;  // voluntary and involuntary: each wakeup is one
+    long ticks = 0;     // utime + stime of the whole process, in clock ticks
+    long switches = 0;  // voluntary and involuntary, summed over the running threads: each wakeup is one
 };
 ProcessUsage processUsage(pid_t pid);
 
