@@ -242,6 +242,16 @@ std::string cpuName()
     return "unknown CPU";
 }
 
+// The 1-minute load average when the run began: other work on the machine
+// shifts every time in the report.
+std::string loadAverage()
+{
+    std::ifstream loadavg("/proc/loadavg");
+    std::string oneMinute = "unknown";
+    loadavg >> oneMinute;
+    return oneMinute;
+}
+
 bool installed(const char* program)
 {
     const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
@@ -301,8 +311,12 @@ std::string report(const Samples& samples, const std::vector<Goal>& goals)
         const double ours = summarise(programs->second.at("vantrelle")).median;
         const double theirs = summarise(programs->second.at(goal.reference)).median;
         const double ratio = theirs > 0 ? ours / theirs : 0;
+        // One more decimal than the table above, so that a ratio just over
+        // its limit does not read as equal to it.
+        char preciseRatio[32];
+        std::snprintf(preciseRatio, sizeof preciseRatio, "%.3f", ratio);
         out << "| " << goal.measure << ": vantrelle ≤ " << formatRatio(goal.limit) << " × " << goal.reference << " | "
-            << formatRatio(ratio) << " | " << (ratio <= goal.limit ? "yes" : "**no**") << " |\n";
+            << preciseRatio << " | " << (ratio <= goal.limit ? "yes" : "**no**") << " |\n";
     }
     return out.str();
 }
@@ -399,6 +413,7 @@ int main(int argc, char** argv)
     const int runs = argc > 4 ? std::atoi(argv[4]) : 20;
     const int steadyRuns = std::max(1, runs / 5);
 
+    const std::string loadAtStart = loadAverage();
     XServer server(XServer::Kind::xvfb);
     if (!server.failure().empty()) {
         std::fprintf(stderr, "bench: %s\n", server.failure().c_str());
@@ -467,7 +482,8 @@ int main(int argc, char** argv)
         << " steady-state runs of each program on one private Xvfb, the programs taking turns. "
         << "A program that asks and then draws is answered the moment its question has the keyboard.\n\n"
         << "- CPU: " << cpuName() << " (" << std::thread::hardware_concurrency() << " threads)\n"
-        << "- Renderer: " << (bench.renderer.empty() ? "unknown" : bench.renderer) << "\n\n"
+        << "- Renderer: " << (bench.renderer.empty() ? "unknown" : bench.renderer) << "\n"
+        << "- Load average at the start (1 minute): " << loadAtStart << "\n\n"
         << table;
     std::printf("\nWritten to %s\n", reportPath.c_str());
     return 0;
