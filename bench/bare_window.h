@@ -1,16 +1,28 @@
 // The bare window the start-up references put up: the size of the question
-// box, mapped, and waited for until the server says it is.
+// box, mapped, and waited for until the server says it is; and its answer by
+// key, for the reference that goes on to draw.
 #pragma once
 
 #include <X11/Xlib.h>
 
-inline void mapBareWindow(Display* display)
+inline Window mapBareWindow(Display* display)
 {
     const Window window =
         XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 406, 114, 0, 0, WhitePixel(display, 0));
-    XSelectInput(display, window, StructureNotifyMask);
+    XSelectInput(display, window, StructureNotifyMask | KeyPressMask);
     XMapWindow(display, window);
     for (XEvent event; event.type != MapNotify;) {
+        XNextEvent(display, &event);
+    }
+    return window;
+}
+
+// Takes the keyboard, as the question box does with no window manager, and
+// waits for any key.
+inline void waitForAnswer(Display* display, Window window)
+{
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    for (XEvent event; event.type != KeyPress;) {
         XNextEvent(display, &event);
     }
 }

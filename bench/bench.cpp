@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <dirent.h>
 #include <signal.h>
 #include <algorithm>
 #include <chrono>
@@ -73,46 +72,6 @@ bool waitForTriangle(Display* d, Window w, std::chrono::milliseconds timeout)
     return false;
 }
 
-struct ProcUsage {
-    long ticks = 0;     // utime + stime of all threads
-    long switches = 0;  // voluntary and involuntary context switches of all threads
-};
-
-ProcUsage usageOf(pid_t pid)
-{
-    ProcUsage usage;
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR* dir = opendir(tasks.c_str());
-    if (dir == nullptr) {
-        return usage;
-    }
-    while (dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.') {
-            continue;
-        }
-        const std::string task = tasks + "/" + entry->d_name;
-        std::ifstream stat(task + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        // Fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
-        std::istringstream fields(line.substr(line.rfind(')') + 2));
-        std::string field;
-        for (int i = 1; i <= 13 && fields >> field; ++i) {
-            if (i >= 12) {
-                usage.ticks += std::stol(field);
-            }
-        }
-        std::ifstream status(task + "/status");
-        while (std::getline(status, line)) {
-            if (line.find("ctxt_switches:") != std::string::npos) {
-                usage.switches += std::stol(line.substr(line.find(':') + 1));
-            }
-        }
-    }
-    closedir(dir);
-    return usage;
-}
-
 long peakMemoryKiB(pid_t pid)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -139,6 +98,13 @@ Summary summarise(std::vector<double> values)
     return {values.front(), median, values.back()};
 }
 
+const std::string toQuestion = "time to the question (ms)";
+const std::string answerToFrame = "answer → first frame (ms)";
+const std::string execToFrame = "exec → first frame (ms)";
+// vantrelle's question may take this many times ref_glut_ask's.
+constexpr double questionLimit = 1.2;
+const std::string questionShare = "exec → answer, the question's share of exec → first frame (ms)";
+
 class Bench {
 public:
     explicit Bench(XServer& server) : server_(server), d_(server.display()) {}
@@ -146,9 +112,11 @@ public:
     Samples samples;
     std::string renderer;
 
-    // Exec to the question's MapNotify; for vantrelle, then answer No and
-    // time from the key to the triangle on screen.
-    void question(const std::string& name, const std::vector<std::string>& command)
+    // Exec to the question's MapNotify. For the programs that go on to
+    // draw, the answer follows the moment the question can take it (it has
+    // the keyboard), and the run also gives the time from the answer to the
+    // triangle on screen and from exec to it.
+    void question(const std::string& name, const std::vector<std::string>& command, bool draws)
     {
         drainEvents(d_);
         const auto start = Clock::now();
@@ -158,20 +126,26 @@ public:
             std::fprintf(stderr, "%s: no window within 20 s: %s\n", name.c_str(), program.err().c_str());
             return;
         }
-        samples["time to the question (ms)"][name].push_back(millisecondsSince(start));
-        if (name != "vantrelle") {
+        samples[toQuestion][name].push_back(millisecondsSince(start));
+        if (!draws) {
             program.signal(SIGTERM);
             program.waitForExit(5s);
             return;
         }
-        QuestionButtons box;
-        waitFor(d_, 10s, [&] { return findQuestionButtons(d_, *mapped, box); });
+        waitFor(d_, 10s, [&] {
+            Window focus = None;
+            int revert = 0;
+            XGetInputFocus(d_, &focus, &revert);
+            return focus == *mapped;
+        });
         drainEvents(d_);
         const auto answered = Clock::now();
         typeKey(d_, "n");
         const std::optional<Window> window = nextMap(d_, 20s);
         if (window && waitForTriangle(d_, *window, 20s)) {
-            samples["time to the first frame (ms)"][name].push_back(millisecondsSince(answered));
+            samples[answerToFrame][name].push_back(millisecondsSince(answered));
+            samples[execToFrame][name].push_back(millisecondsSince(start));
+            samples[questionShare][name].push_back(std::chrono::duration<double, std::milli>(answered - start).count());
         }
         if (window) {
             endWithEscape(program, *window);
@@ -186,7 +160,7 @@ public:
         Program program(command, environmentFor(server_));
         const std::optional<Window> window = nextMap(d_, 20s);
         if (window && waitForTriangle(d_, *window, 20s)) {
-            samples["time to the first frame (ms)"][name].push_back(millisecondsSince(start));
+            samples[execToFrame][name].push_back(millisecondsSince(start));
         }
         if (window) {
             endWithEscape(program, *window);
@@ -211,9 +185,9 @@ public:
             std::fprintf(stderr, "%s: no first frame: %s\n", name.c_str(), program.err().c_str());
             return;
         }
-        const ProcUsage before = usageOf(program.pid());
+        const ProcessUsage before = processUsage(program.pid());
         std::this_thread::sleep_for(5s);  // the idle window being measured
-        const ProcUsage after = usageOf(program.pid());
+        const ProcessUsage after = processUsage(program.pid());
         samples["idle CPU over 5 s (ticks)"][name].push_back(static_cast<double>(after.ticks - before.ticks));
         samples["idle wakeups over 5 s"][name].push_back(static_cast<double>(after.switches - before.switches));
 
@@ -266,6 +240,16 @@ std::string cpuName()
         }
     }
     return "unknown CPU";
+}
+
+// The 1-minute load average when the run began: other work on the machine
+// shifts every time in the report.
+std::string loadAverage()
+{
+    std::ifstream loadavg("/proc/loadavg");
+    std::string oneMinute = "unknown";
+    loadavg >> oneMinute;
+    return oneMinute;
 }
 
 bool installed(const char* program)
@@ -327,8 +311,12 @@ std::string report(const Samples& samples, const std::vector<Goal>& goals)
         const double ours = summarise(programs->second.at("vantrelle")).median;
         const double theirs = summarise(programs->second.at(goal.reference)).median;
         const double ratio = theirs > 0 ? ours / theirs : 0;
+        // One more decimal than the table above, so that a ratio just over
+        // its limit does not read as equal to it.
+        char preciseRatio[32];
+        std::snprintf(preciseRatio, sizeof preciseRatio, "%.3f", ratio);
         out << "| " << goal.measure << ": vantrelle ≤ " << formatRatio(goal.limit) << " × " << goal.reference << " | "
-            << formatRatio(ratio) << " | " << (ratio <= goal.limit ? "yes" : "**no**") << " |\n";
+            << preciseRatio << " | " << (ratio <= goal.limit ? "yes" : "**no**") << " |\n";
     }
     return out.str();
 }
@@ -346,7 +334,7 @@ double medianOf(const Samples& samples, const std::string& measure, const std::s
 // must initialise GLUT first, and that alone is the floor.
 std::string floorNote(const Samples& samples)
 {
-    const std::string measure = "time to the question (ms)";
+    const std::string& measure = toQuestion;
     const double floor = medianOf(samples, measure, "ref_glut_ask");
     const double zenity = medianOf(samples, measure, "zenity");
     const double bare = medianOf(samples, measure, "ref_xlib");
@@ -373,8 +361,41 @@ std::string floorNote(const Samples& samples)
              << "on Xft's first font, the measuring and the window's properties. ref_xft, a bare window with one Xft "
              << "font, takes " << formatNumber(xft - bare) << " ms longer than ref_xlib: fontconfig reading "
              << "/etc/fonts and its caches, the price of antialiased text (xmessage, with core fonts, does not pay "
-             << "it).\n";
+             << "it).";
+        const double allowance = questionLimit * floor - floor;
+        if (ours > questionLimit * floor) {
+            note << " The goal leaves the box " << formatNumber(allowance) << " ms over ref_glut_ask; one Xft font "
+                 << "alone (ref_xft against ref_xlib) takes " << formatNumber(xft - bare)
+                 << " of them, so the rest of the box has " << formatNumber(allowance - (xft - bare))
+                 << " ms, and it takes " << formatNumber(ours - floor - (xft - bare)) << ".";
+        }
+        note << "\n";
     }
+    return note.str();
+}
+
+// Where vantrelle's time from exec to the first frame goes, beside the
+// reference that does the same around a question of no cost, and plain GLX.
+std::string firstFrameNote(const Samples& samples)
+{
+    const double ours = medianOf(samples, execToFrame, "vantrelle");
+    const double ourShare = medianOf(samples, questionShare, "vantrelle");
+    const double reference = medianOf(samples, execToFrame, "ref_glut_answer");
+    const double referenceShare = medianOf(samples, questionShare, "ref_glut_answer");
+    const double glx = medianOf(samples, execToFrame, "ref_glx");
+    const double glut = medianOf(samples, execToFrame, "ref_glut");
+    if (ours <= 0 || reference <= 0 || glx <= 0 || glut <= 0) {
+        return "";
+    }
+    std::ostringstream note;
+    note << "\n## From exec to the first frame\n\n"
+         << "Of vantrelle's " << formatNumber(ours) << " ms from exec to the first frame, " << formatNumber(ourShare)
+         << " ms pass before the answer (glutInit, then the question until it has the keyboard) and the rest after "
+         << "it; ref_glut_answer, whose question costs nothing of its own, takes " << formatNumber(referenceShare)
+         << " ms before its answer and " << formatNumber(reference) << " ms in all. ref_glx asks nothing and uses no "
+         << "GLUT: " << formatNumber(glx) << " ms; ref_glut, GLUT without a question, " << formatNumber(glut)
+         << " ms. So vantrelle against ref_glx (" << formatRatio(ours / glx) << ") is the question's cost plus "
+         << "GLUT's, and compares different work; the goals compare the same work on each side of the answer.\n";
     return note.str();
 }
 
@@ -392,6 +413,7 @@ int main(int argc, char** argv)
     const int runs = argc > 4 ? std::atoi(argv[4]) : 20;
     const int steadyRuns = std::max(1, runs / 5);
 
+    const std::string loadAtStart = loadAverage();
     XServer server(XServer::Kind::xvfb);
     if (!server.failure().empty()) {
         std::fprintf(stderr, "bench: %s\n", server.failure().c_str());
@@ -399,18 +421,25 @@ int main(int argc, char** argv)
     }
     Bench bench(server);
 
-    std::vector<std::pair<std::string, std::vector<std::string>>> askers = {
-        {"vantrelle", {vantrelle}},
-        {"ref_glut_ask", {dir + "/ref_glut_ask"}},
-        {"ref_xlib", {dir + "/ref_xlib"}},
-        {"ref_xft", {dir + "/ref_xft"}},
+    struct Asker {
+        std::string name;
+        std::vector<std::string> command;
+        bool draws;  // answered, it goes on to the triangle
+    };
+    std::vector<Asker> askers = {
+        {"vantrelle", {vantrelle}, true},
+        {"ref_glut_answer", {dir + "/ref_glut_answer"}, true},
+        {"ref_glut_ask", {dir + "/ref_glut_ask"}, false},
+        {"ref_xlib", {dir + "/ref_xlib"}, false},
+        {"ref_xft", {dir + "/ref_xft"}, false},
     };
     if (installed("zenity")) {
-        askers.push_back({"zenity", {"zenity", "--question", "--text=Click Yes to go to full screen (Recommended)"}});
+        askers.push_back(
+            {"zenity", {"zenity", "--question", "--text=Click Yes to go to full screen (Recommended)"}, false});
     }
     if (installed("xmessage")) {
         askers.push_back(
-            {"xmessage", {"xmessage", "-buttons", "Yes,No", "Click Yes to go to full screen (Recommended)"}});
+            {"xmessage", {"xmessage", "-buttons", "Yes,No", "Click Yes to go to full screen (Recommended)"}, false});
     }
     const std::vector<std::pair<std::string, std::vector<std::string>>> drawers = {
         {"ref_glx", {dir + "/ref_glx"}},
@@ -420,8 +449,8 @@ int main(int argc, char** argv)
     std::printf("Start-up: %d runs of each program, taking turns\n", runs);
     std::fflush(stdout);
     for (int run = 0; run < runs; ++run) {
-        for (const auto& [name, command] : askers) {
-            bench.question(name, command);
+        for (const Asker& asker : askers) {
+            bench.question(asker.name, asker.command, asker.draws);
         }
         for (const auto& [name, command] : drawers) {
             bench.firstFrame(name, command);
@@ -435,14 +464,13 @@ int main(int argc, char** argv)
     }
 
     const std::vector<Goal> goals = {
-        {"time to the question (ms)", "ref_glut_ask", 1.2},
-        {"time to the question (ms)", "zenity", 1.0 / 3.0},
-        {"time to the first frame (ms)", "ref_glx", 1.2},
-        {"resize round trip, median of 100 (ms)", "ref_glx", 1.2},
+        {toQuestion, "ref_glut_ask", questionLimit}, {toQuestion, "zenity", 1.0 / 3.0},
+        {answerToFrame, "ref_glut_answer", 1.2},     {"resize round trip, median of 100 (ms)", "ref_glx", 1.2},
         {"peak memory (MiB)", "ref_glx", 1.1},
     };
     std::string table = report(bench.samples, goals);
     table += floorNote(bench.samples);
+    table += firstFrameNote(bench.samples);
     std::printf("\n%s", table.c_str());
 
     char date[32];
@@ -451,9 +479,11 @@ int main(int argc, char** argv)
     std::ofstream out(reportPath);
     out << "# Benchmarks\n\n"
         << "Made by `scripts/bench` on " << date << ": " << runs << " start-up runs and " << steadyRuns
-        << " steady-state runs of each program on one private Xvfb, the programs taking turns.\n\n"
+        << " steady-state runs of each program on one private Xvfb, the programs taking turns. "
+        << "A program that asks and then draws is answered the moment its question has the keyboard.\n\n"
         << "- CPU: " << cpuName() << " (" << std::thread::hardware_concurrency() << " threads)\n"
-        << "- Renderer: " << (bench.renderer.empty() ? "unknown" : bench.renderer) << "\n\n"
+        << "- Renderer: " << (bench.renderer.empty() ? "unknown" : bench.renderer) << "\n"
+        << "- Load average at the start (1 minute): " << loadAtStart << "\n\n"
         << table;
     std::printf("\nWritten to %s\n", reportPath.c_str());
     return 0;

@@ -8,12 +8,12 @@ build_packages=(cmake g++ make libglut-dev libglu1-mesa-dev libgl-dev libx11-dev
 headless_packages=(xvfb)
 # The tests, a group a line: GoogleTest and the X client libraries they use;
 # the X servers (Xvfb; Xorg with the dummy video driver; Xwayland under
-# weston); the window managers they start (xfwm4 with the session bus it
+# weston) and core fonts in several sizes; the window managers they start (xfwm4 with the session bus it
 # reads its settings over); the keyboard-layout and RandR tools they run; the
 # tools that build and check the Debian package; MinGW-w64 for the Windows
 # program and Wine to run it; the static and memory checks.
 test_packages=(libgtest-dev libxxf86vm-dev
-               xvfb xserver-xorg-core xserver-xorg-video-dummy weston xwayland
+               xvfb xserver-xorg-core xserver-xorg-video-dummy weston xwayland xfonts-base
                openbox xfwm4 dbus-daemon
                x11-xkb-utils xkb-data x11-xserver-utils
                dpkg-dev desktop-file-utils man-db lintian appstream

@@ -7,7 +7,6 @@
 #include "under_test.h"
 
 #include <csignal>
-#include <fstream>
 #include <random>
 
 namespace {
@@ -108,11 +107,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, QuestionUnderOpenbox,
 TEST_F(Faults, QuestionShowsWithOnlyTheServersBuiltInFonts)
 {
     startServer({"-fp", "built-ins"});
-    ScratchDir scratch;
-    const std::string config = scratch.path() + "/fonts.conf";
-    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    const ScratchDir scratch;
     std::vector<std::string> environment = environmentFor(*server);
-    environment.push_back("FONTCONFIG_FILE=" + config);
+    environment.push_back(emptyFontconfig(scratch));
     start({ASK_QUESTION_EXECUTABLE}, environment);
     waitForQuestion();
     EXPECT_EQ(box.yes.width, box.no.width);

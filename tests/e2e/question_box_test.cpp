@@ -30,6 +30,25 @@ bool contains(const Capture& picture, const Rect& within, Rgb colour)
     return false;
 }
 
+// The width of the label's ink inside a button: the columns that hold a dark
+// pixel, the border and the focus ring left out.
+int inkWidth(const Capture& picture, const Rect& button)
+{
+    int left = -1;
+    int right = -1;
+    for (int x = button.x + 4; x < button.x + button.width - 4; ++x) {
+        for (int y = button.y + 4; y < button.y + button.height - 4; ++y) {
+            const Rgb c = picture.at(x, y);
+            if (c.r >= 0 && std::max({c.r, c.g, c.b}) < 0x80) {
+                left = left < 0 ? x : left;
+                right = x;
+                break;
+            }
+        }
+    }
+    return left < 0 ? 0 : right - left + 1;
+}
+
 std::vector<Atom> atomList(Display* d, Window w, const char* property)
 {
     Atom type = None;
@@ -119,37 +138,131 @@ TEST_F(QuestionBox, ComesFirstAsACentredFixedSizeDialogWithYesFocused)
     EXPECT_TRUE(waitFor(d, 20s, [&] { return findWindow(d, windowTitle) != None; })) << program->err();
 }
 
+// The buttons are found by their faces, left then right; the labels tell
+// which is which: "Yes" has a letter more than "No", so more ink across.
+TEST_F(QuestionBox, HasYesOnTheLeftAndNoOnTheRight)
+{
+    startAndWaitForBox({ASK_QUESTION_EXECUTABLE});
+    const Capture picture(d, {0, 0, 1024, 768});
+    const int leftInk = inkWidth(picture, box.yes);
+    const int rightInk = inkWidth(picture, box.no);
+    EXPECT_GT(rightInk, 0);
+    EXPECT_GT(leftInk, rightInk + 2) << "the left label is " << leftInk << " px wide, the right one " << rightInk
+                                     << " px";
+}
+
+// Pressed only while the pointer is on the button it went down on, as a
+// toolkit's button: sliding off shows the plain face again.
 TEST_F(QuestionBox, ShowsTheButtonPressedWhileTheMouseHoldsIt)
 {
     startAndWaitForBox({ASK_QUESTION_EXECUTABLE});
-    movePointer(d, box.no.x + box.no.width / 2, box.no.y + box.no.height / 2);
+    const int noX = box.no.x + box.no.width / 2;
+    const int noY = box.no.y + box.no.height / 2;
+    movePointer(d, noX, noY);
     pressButton(d, true);
     // Between the focus ring and the label only the face shows; the label's
     // antialiasing may hold any grey.
     auto face = [&](const Rect& r) { return Capture(d, r).at(r.width / 8, r.height / 2); };
-    EXPECT_TRUE(waitFor(d, 5s, [&] { return face(box.no) == buttonPressed && face(box.yes) == buttonFace; }));
+    EXPECT_TRUE(waitFor(d, 5s, [&] { return face(box.no) == buttonPressed && face(box.yes) == buttonFace; }))
+        << "not pressed";
+    movePointer(d, noX, box.no.y - 20);
+    EXPECT_TRUE(waitFor(d, 5s, [&] { return face(box.no) == buttonFace && face(box.yes) == buttonFace; }))
+        << "still pressed with the pointer off it";
+    movePointer(d, noX, noY);
+    EXPECT_TRUE(waitFor(d, 5s, [&] { return face(box.no) == buttonPressed && face(box.yes) == buttonFace; }))
+        << "not pressed again with the pointer back on it";
     pressButton(d, false);
     ASSERT_TRUE(program->waitForExit(10s));
     EXPECT_EQ(program->out(), "no\n");
 }
 
-TEST_F(QuestionBox, GrowsWithTheXftDpiResource)
+struct FontCase {
+    const char* name;
+    std::vector<std::string> serverArgs;
+    bool emptyFontconfig;  // no Xft font: the core-font fallback
+    const char* dpi;
+    double growth;  // at least
+};
+
+class FontSize : public QuestionBox, public testing::WithParamInterface<FontCase> {
+protected:
+    void SetUp() override { startServer(GetParam().serverArgs); }
+};
+
+TEST_P(FontSize, GrowsWithTheXftDpiResource)
 {
+    const ScratchDir scratch;
+    std::vector<std::string> environment = environmentFor(*server);
+    if (GetParam().emptyFontconfig) {
+        environment.push_back(emptyFontconfig(scratch));
+    }
     auto boxWidth = [&] {
-        startAndWaitForBox({ASK_QUESTION_EXECUTABLE});
+        start({ASK_QUESTION_EXECUTABLE}, environment);
+        waitForQuestion();
         const int width = geometryOnRoot(d, box.window).width;
         typeKey(d, "n");
         EXPECT_TRUE(program->waitForExit(10s));
         return width;
     };
     const int atDefault = boxWidth();
-    const char resources[] = "Xft.dpi:\t192\n";
+    const std::string resources = std::string("Xft.dpi:\t") + GetParam().dpi + "\n";
     XChangeProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(resources), static_cast<int>(sizeof resources - 1));
+                    reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
     XSync(d, False);
-    const int atDouble = boxWidth();
-    EXPECT_GT(atDouble, atDefault * 3 / 2) << "at the default " << atDefault << " px, at 192 dpi " << atDouble << " px";
+    const int atMore = boxWidth();
+    EXPECT_GT(atMore, atDefault * GetParam().growth)
+        << "at the default " << atDefault << " px, at " << GetParam().dpi << " dpi " << atMore << " px";
 }
+
+// xfonts-base holds the fixed family in several pixel sizes, 13 and 20 among
+// them: 144 dpi asks for 20 where 96 asks for 13.
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, FontSize,
+    testing::Values(FontCase{"Xft", {}, false, "192", 1.5},
+                    FontCase{"CoreFixed", {"-fp", "built-ins,/usr/share/fonts/X11/misc"}, true, "144", 1.3}),
+    CaseName());
+
+// The Enter that started the program from a terminal is still down when the
+// box comes up, and is released there: that is no answer.
+TEST_F(QuestionBox, ReturnHeldFromBeforeAndReleasedInItDoesNotAnswer)
+{
+    // A key held longer than the repeat delay presses again, as any held key
+    // does; a slow start must not turn the held Return into a press.
+    XAutoRepeatOff(d);
+    start({ASK_QUESTION_EXECUTABLE});
+    pressKey(d, "Return", true);
+    XSync(d, False);
+    ASSERT_EQ(findWindow(d, caption), None) << "the box came up before Return was down";
+    waitForQuestion();
+    movePointer(d, 2, 2);
+    pressKey(d, "Return", false);
+    typeKey(d, "n");
+    ASSERT_TRUE(program->waitForExit(10s)) << "the box is still waiting";
+    EXPECT_EQ(program->out(), "no\n") << "the release answered";
+}
+
+struct FocusCase {
+    const char* name;
+    const char* key;
+};
+
+class FocusKey : public QuestionBox, public testing::WithParamInterface<FocusCase> {};
+
+TEST_P(FocusKey, MovesTheRingFromYesToNo)
+{
+    startAndWaitForBox({ASK_QUESTION_EXECUTABLE});
+    movePointer(d, 2, 2);
+    typeKey(d, GetParam().key);
+    EXPECT_TRUE(waitFor(d, 5s, [&] {
+        const Capture picture(d, {0, 0, 1024, 768});
+        return contains(picture, box.no, focusRing) && !contains(picture, box.yes, focusRing);
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FocusKey,
+                         testing::Values(FocusCase{"Tab", "Tab"}, FocusCase{"Left", "Left"},
+                                         FocusCase{"Right", "Right"}, FocusCase{"Up", "Up"}, FocusCase{"Down", "Down"}),
+                         CaseName());
 
 // X errors caused by another client are not fatal, and a box that is
 // destroyed under it counts as No instead of waiting for ever.
@@ -237,13 +350,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    keys(d, {"Right", "Left", "Return"});
                                },
                                "yes"},
-                    // The Enter that started the program from a terminal is released in the box.
-                    AnswerCase{"ReleasedReturnDoesNothing",
-                               [](Display* d, const QuestionButtons&) {
-                                   pressKey(d, "Return", false);
-                                   keys(d, {"n"});
-                               },
-                               "no"},
                     AnswerCase{"WindowManagerClose",
                                [](Display* d, const QuestionButtons& b) { sendDeleteWindow(d, b.window); }, "no"},
                     AnswerCase{"ClickYes", [](Display* d, const QuestionButtons& b) { centreClick(d, b.yes); }, "yes"},

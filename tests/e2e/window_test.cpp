@@ -1,8 +1,15 @@
-// The windowed program on Xvfb: its window, its picture at several shapes,
-// its keys and its ways of ending.
+// The windowed program on Xvfb: its window and frame-buffer format, its
+// picture at several shapes, its idleness, its display option, its keys and
+// its ways of ending.
 #include "case_name.h"
 #include "session.h"
 #include "under_test.h"
+
+#include <GL/glx.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,15 +71,90 @@ INSTANTIATE_TEST_SUITE_P(Resize, Shapes,
                                          ShapeCase{"Small", 120, 90}),
                          CaseName());
 
-// GLUT takes -display out of the arguments before the box is asked; the
-// box must still come up on that display, with no DISPLAY set at all.
-TEST_F(WindowedProgram, UsesTheDisplayOptionForTheQuestionAndTheWindow)
+// The visual GLUT chose, seen from our own connection: what the server
+// gives the window, not what the program asked for.
+TEST_F(WindowedProgram, IsDoubleBufferedWithADepthBuffer)
 {
-    start(vantrelleCommand({"-display", server->name(), "an-argument", "--no-such-option"}),
-          environmentWithoutDisplay());
+    start(vantrelleCommand());
+    answerNoAndWaitForPicture();
+    XWindowAttributes attributes{};
+    ASSERT_NE(XGetWindowAttributes(d, window, &attributes), 0);
+    XVisualInfo wanted{};
+    wanted.visualid = XVisualIDFromVisual(attributes.visual);
+    int count = 0;
+    XVisualInfo* visual = XGetVisualInfo(d, VisualIDMask, &wanted, &count);
+    ASSERT_NE(visual, nullptr);
+    int rgba = 0;
+    int doubleBuffer = 0;
+    int depthSize = 0;
+    EXPECT_EQ(glXGetConfig(d, visual, GLX_RGBA, &rgba), 0);
+    EXPECT_EQ(glXGetConfig(d, visual, GLX_DOUBLEBUFFER, &doubleBuffer), 0);
+    EXPECT_EQ(glXGetConfig(d, visual, GLX_DEPTH_SIZE, &depthSize), 0);
+    XFree(visual);
+    EXPECT_TRUE(rgba);
+    EXPECT_TRUE(doubleBuffer);
+    EXPECT_GT(depthSize, 0);
+    expectEscapeQuits();
+}
+
+// Nothing asks for a redraw, so once the first frame is up the process sleeps
+// until an event comes. The interval is measured and cut short as soon as
+// the program has used more than a clock tick; one tick allows for the
+// accounting of a wakeup that was already under way.
+TEST_F(WindowedProgram, UsesNoCpuWhileNothingHappens)
+{
+    start(vantrelleCommand());
+    answerNoAndWaitForPicture();
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    const ProcessUsage before = processUsage(program->pid());
+    const auto started = std::chrono::steady_clock::now();
+    ProcessUsage now = before;
+    const bool busy = waitFor(d, 2s, [&] {
+        now = processUsage(program->pid());
+        return now.ticks - before.ticks > 1;
+    });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_FALSE(busy) << now.ticks - before.ticks << " ticks of " << ticksPerSecond << " per second in " << seconds
+                       << " s";
+    EXPECT_TRUE(program->running());
+    expectEscapeQuits();
+}
+
+enum class Server { real, absent };
+
+struct DisplayCase {
+    const char* name;
+    bool displayNamesNoServer;     // otherwise DISPLAY is not set
+    std::vector<Server> displays;  // one -display option each
+};
+
+class DisplayOption : public WindowedProgram, public testing::WithParamInterface<DisplayCase> {};
+
+// GLUT takes -display out of the arguments before the box is asked; the box
+// must still come up on the display that GLUT opens its window on.
+TEST_P(DisplayOption, TakesTheQuestionAndTheWindowToTheSameServer)
+{
+    const ScratchDir nowhere;
+    std::vector<std::string> args;
+    for (const Server which : GetParam().displays) {
+        args.insert(args.end(), {"-display", which == Server::real ? server->name() : absentDisplay(nowhere)});
+    }
+    args.insert(args.end(), {"an-argument", "--no-such-option"});
+    std::vector<std::string> environment = environmentWithoutDisplay();
+    if (GetParam().displayNamesNoServer) {
+        environment.push_back("DISPLAY=" + absentDisplay(nowhere));
+    }
+    start(vantrelleCommand(args), environment);
     answerNoAndWaitForPicture();
     expectEscapeQuits();
 }
+
+INSTANTIATE_TEST_SUITE_P(Environments, DisplayOption,
+                         testing::Values(DisplayCase{"WithoutDisplaySet", false, {Server::real}},
+                                         DisplayCase{"OverADisplayThatIsNotThere", true, {Server::real}},
+                                         // As for GLUT, the last of several wins.
+                                         DisplayCase{"LastOfTwo", false, {Server::absent, Server::real}}),
+                         CaseName());
 
 TEST_F(WindowedProgram, RedrawsTheSamePictureAfterResizingBack)
 {

@@ -1,4 +1,5 @@
-// The viewport and projection that reshape() sets for a window size.
+// The frame that display() draws, and the viewport and projection that
+// reshape() sets for a window size.
 #include <string>
 #include <vector>
 
@@ -9,6 +10,32 @@
 #include "stand_in.h"
 
 namespace {
+
+// The depth bit of the clear and the flush leave nothing to see on screen;
+// only the call list shows them.
+TEST(Display, ClearsDrawsTheTriangleInOrderFlushesAndSwaps)
+{
+    resetStandIn();
+
+    display();
+
+    const std::vector<std::string> expected = {
+        "glClear(" + std::to_string(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT) + ")",
+        "glLoadIdentity()",
+        "gluLookAt(0, 0, 5, 0, 0, 0, 0, 1, 0)",
+        "glBegin(" + std::to_string(GL_TRIANGLES) + ")",
+        "glColor3f(1, 0, 0)",
+        "glVertex3f(-1.5, -1, 0)",
+        "glColor3f(0, 1, 0)",
+        "glVertex3f(1.5, -1, 0)",
+        "glColor3f(0, 0, 1)",
+        "glVertex3f(0, 1, 0)",
+        "glEnd()",
+        "glFlush()",
+        "glutSwapBuffers()",
+    };
+    EXPECT_EQ(standIn().calls, expected);
+}
 
 struct ReshapeCase {
     const char* name;

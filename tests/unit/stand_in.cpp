@@ -24,6 +24,12 @@ void format(std::ostringstream& out, T value)
     out << +value;
 }
 
+template <typename R, typename... Params>
+void format(std::ostringstream& out, R (*function)(Params...))
+{
+    out << functionName(function);
+}
+
 template <typename... Args>
 void record(const char* name, Args... args)
 {
@@ -50,6 +56,10 @@ void resetStandIn()
 {
     state = StandIn{};
 }
+
+// The command line is GLUT's to read here; the real hand-over of -display is
+// tested end to end.
+void preparePlatform(int /*argc*/, char** /*argv*/) {}
 
 bool askYesNo(const char* caption, const char* text)
 {
@@ -81,6 +91,27 @@ void glutSwapBuffers() { record("glutSwapBuffers"); }
 void glutGameModeString(const char* mode) { record("glutGameModeString", mode); }
 void glutLeaveGameMode() { record("glutLeaveGameMode"); }
 void glutReshapeWindow(int width, int height) { record("glutReshapeWindow", width, height); }
+void glutInit(int* argc, char** /*argv*/) { record("glutInit", *argc); }
+void glutInitDisplayMode(unsigned int mode) { record("glutInitDisplayMode", mode); }
+void glutInitWindowSize(int width, int height) { record("glutInitWindowSize", width, height); }
+void glutInitWindowPosition(int x, int y) { record("glutInitWindowPosition", x, y); }
+int glutCreateWindow(const char* title) { record("glutCreateWindow", title); return 1; }
+void glutMainLoop() { record("glutMainLoop"); }
+void glutPostRedisplay() { record("glutPostRedisplay"); }
+int glutCreateMenu(void (*callback)(int)) { record("glutCreateMenu", callback); return 1; }
+// Every callback GLUT takes, so that one registered by mistake shows in the list.
+void glutDisplayFunc(void (*callback)()) { record("glutDisplayFunc", callback); }
+void glutReshapeFunc(void (*callback)(int, int)) { record("glutReshapeFunc", callback); }
+void glutKeyboardFunc(void (*callback)(unsigned char, int, int)) { record("glutKeyboardFunc", callback); }
+void glutKeyboardUpFunc(void (*callback)(unsigned char, int, int)) { record("glutKeyboardUpFunc", callback); }
+void glutSpecialFunc(void (*callback)(int, int, int)) { record("glutSpecialFunc", callback); }
+void glutIdleFunc(void (*callback)()) { record("glutIdleFunc", callback); }
+void glutTimerFunc(unsigned int ms, void (*callback)(int), int value) { record("glutTimerFunc", ms, callback, value); }
+void glutMouseFunc(void (*callback)(int, int, int, int)) { record("glutMouseFunc", callback); }
+void glutMotionFunc(void (*callback)(int, int)) { record("glutMotionFunc", callback); }
+void glutPassiveMotionFunc(void (*callback)(int, int)) { record("glutPassiveMotionFunc", callback); }
+void glutEntryFunc(void (*callback)(int)) { record("glutEntryFunc", callback); }
+void glutVisibilityFunc(void (*callback)(int)) { record("glutVisibilityFunc", callback); }
 // clang-format on
 
 const GLubyte* glGetString(GLenum name)

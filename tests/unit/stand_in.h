@@ -2,6 +2,7 @@
 // scripted answer for its question box.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,3 +23,11 @@ struct StandIn {
 // The stand-in's state, reset to the above by resetStandIn().
 StandIn& standIn();
 void resetStandIn();
+
+// How a recorded call shows a function handed to GLUT: by its address, which
+// a test compares with the function it expects.
+template <typename R, typename... Params>
+std::string functionName(R (*function)(Params...))
+{
+    return "function@" + std::to_string(reinterpret_cast<std::uintptr_t>(function));
+}

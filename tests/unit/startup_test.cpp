@@ -1,6 +1,7 @@
-// The full-screen decision and the driver report, against the recording
-// stand-in.
+// The start-up sequence, the full-screen decision and the driver report,
+// against the recording stand-in.
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,14 @@
 
 #include "case_name.h"
 #include "child_process.h"
+#include "input/input.h"
+#include "render/render.h"
 #include "stand_in.h"
 #include "startup/startup.h"
 #include "state/state.h"
+
+// The program's main(), built under this name for the tests.
+int runProgram(int argc, char** argv);
 
 namespace {
 
@@ -63,6 +69,69 @@ INSTANTIATE_TEST_SUITE_P(Answers, ChooseFullscreen,
                                              "glutReshapeWindow(640, 480)"},
                                             true}),
                          CaseName());
+
+struct ProgramCase {
+    const char* name;
+    bool answer;
+    bool modePossible;
+    Calls between;  // the calls between the question and the driver report
+};
+
+class StartUp : public testing::TestWithParam<ProgramCase> {};
+
+// The whole start-up, in a child so that the flag and the report stay there;
+// the child writes the calls it made after the report.
+TEST_P(StartUp, RunsItsStepsInOrderAndRegistersOnlyTheThreeCallbacks)
+{
+    const ProgramCase& c = GetParam();
+    const ChildResult child = runInChild([&] {
+        resetStandIn();
+        standIn().questionAnswer = c.answer;
+        standIn().gameModePossible = c.modePossible;
+        char name[] = "vantrelle";
+        char* argv[] = {name, nullptr};
+        const int status = runProgram(1, argv);
+        std::printf("returned %d\n", status);
+        for (const std::string& call : standIn().calls) {
+            std::printf("%s\n", call.c_str());
+        }
+    });
+    // RGB, double-buffered, with depth: the display-mode value 18.
+    Calls expected = {"glutInit(1)", "glutInitDisplayMode(18)", question};
+    expected.insert(expected.end(), c.between.begin(), c.between.end());
+    const Calls tail = {"glGetString(" + std::to_string(GL_VENDOR) + ")",
+                        "glGetString(" + std::to_string(GL_RENDERER) + ")",
+                        "glGetString(" + std::to_string(GL_VERSION) + ")",
+                        "glClearColor(0, 0, 0, 0)",
+                        "glShadeModel(" + std::to_string(GL_SMOOTH) + ")",
+                        "glutDisplayFunc(" + functionName(display) + ")",
+                        "glutReshapeFunc(" + functionName(reshape) + ")",
+                        "glutKeyboardFunc(" + functionName(keyboard) + ")",
+                        "glutMainLoop()"};
+    expected.insert(expected.end(), tail.begin(), tail.end());
+    std::string expectedOut = "Vendor\nRenderer\nVersion\n\nTouches :\n\tESC - Quitter\nreturned 0\n";
+    for (const std::string& call : expected) {
+        expectedOut += call + "\n";
+    }
+    EXPECT_TRUE(child.exited);
+    EXPECT_EQ(child.status, 0);
+    EXPECT_EQ(child.out, expectedOut);
+}
+
+const Calls window = {"glutInitWindowSize(350, 350)", "glutInitWindowPosition(100, 100)",
+                      R"x(glutCreateWindow("Example Vantrelle (Oskerand Maudrin)"))x"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, StartUp,
+    testing::Values(ProgramCase{"No", false, true, window},
+                    ProgramCase{
+                        "YesModeImpossible", true, false, {modeString, modeQuery, window[0], window[1], window[2]}},
+                    // The game mode's window is the only one: no size, place or title.
+                    ProgramCase{"YesModePossible",
+                                true,
+                                true,
+                                {modeString, modeQuery, "glutEnterGameMode()", "glutReshapeWindow(640, 480)"}}),
+    CaseName());
 
 struct ReportCase {
     const char* name;

@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -474,6 +475,49 @@ std::vector<std::string> environmentFor(const XServer& server)
 std::string absentDisplay(const ScratchDir& scratch)
 {
     return scratch.path() + "/no-server:0";
+}
+
+std::string emptyFontconfig(const ScratchDir& scratch)
+{
+    const std::string config = scratch.path() + "/fonts.conf";
+    writeFile(config, "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    return "FONTCONFIG_FILE=" + config;
+}
+
+ProcessUsage processUsage(pid_t pid)
+{
+    ProcessUsage usage;
+    const std::string process = "/proc/" + std::to_string(pid);
+    // The process's own stat counts the threads that have ended too. Its
+    // fields after the command's closing parenthesis: utime and stime are
+    // the 12th and 13th of them.
+    const std::string stat = readFile(process + "/stat");
+    const size_t close = stat.rfind(')');
+    std::istringstream fields(close == std::string::npos ? "" : stat.substr(close + 2));
+    std::string field;
+    for (int i = 1; i <= 13 && fields >> field; ++i) {
+        if (i >= 12) {
+            usage.ticks += std::stol(field);
+        }
+    }
+    // Context switches are counted per thread only.
+    DIR* dir = opendir((process + "/task").c_str());
+    if (dir == nullptr) {
+        return usage;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') {
+            continue;
+        }
+        std::istringstream status(readFile(process + "/task/" + entry->d_name + "/status"));
+        for (std::string line; std::getline(status, line);) {
+            if (line.find("ctxt_switches:") != std::string::npos) {
+                usage.switches += std::stol(line.substr(line.find(':') + 1));
+            }
+        }
+    }
+    closedir(dir);
+    return usage;
 }
 
 bool waitFor(Display* display, std::chrono::milliseconds timeout, const std::function<bool()>& condition)

@@ -130,6 +130,18 @@ std::vector<std::string> environmentFor(const XServer& server);
 // Unlike the name of a server that has stopped, no other server can take it.
 std::string absentDisplay(const ScratchDir& scratch);
 
+// A fontconfig set-up with no fonts in it, as on a server with no fontconfig
+// configuration: the environment entry that points a program at it.
+std::string emptyFontconfig(const ScratchDir& scratch);
+
+// CPU time and context switches of a process, from /proc; zero for a
+// process that is gone.
+struct ProcessUsage {
+    long ticks = 0;     // utime + stime of the whole process, in clock ticks
+    long switches = 0;  // voluntary and involuntary, summed over the running threads: each wakeup is one
+};
+ProcessUsage processUsage(pid_t pid);
+
 // Starts the openbox window manager on the server and waits until it manages
 // new windows (it ignores those mapped while it starts up). Empty failure
 // when it runs.
