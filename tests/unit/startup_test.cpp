@@ -99,7 +99,9 @@ TEST_P(StartUp, RunsItsStepsInOrderAndRegistersOnlyTheThreeCallbacks)
     // RGB, double-buffered, with depth: the display-mode value 18.
     Calls expected = {"glutInit(1)", "glutInitDisplayMode(18)", question};
     expected.insert(expected.end(), c.between.begin(), c.between.end());
-    const Calls tail = {"glGetString(" + std::to_string(GL_VENDOR) + ")",
+    // The picture window, or the game mode's, takes the program's class.
+    const Calls tail = {"setWindowClass()",
+                        "glGetString(" + std::to_string(GL_VENDOR) + ")",
                         "glGetString(" + std::to_string(GL_RENDERER) + ")",
                         "glGetString(" + std::to_string(GL_VERSION) + ")",
                         "glClearColor(0, 0, 0, 0)",
