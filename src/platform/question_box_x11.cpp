@@ -31,8 +31,27 @@ enum Colour {
     colourCount
 };
 
-constexpr const char* colourNames[colourCount] = {
-    "#efefef", "#202020", "#fafafa", "#d0d0d0", "#8a8a8a", "#3465a4", "#3465a4", "#ffffff",
+// As 0xRRGGBB values: on a true-colour screen Xft makes their pixels without
+// asking the server, where named colours cost a round trip each.
+constexpr unsigned long colourValues[colourCount] = {
+    0xefefef, 0x202020, 0xfafafa, 0xd0d0d0, 0x8a8a8a, 0x3465a4, 0x3465a4, 0xffffff,
+};
+
+// The atoms the box names, interned in one request before it is described.
+enum AtomName {
+    netWmName,
+    utf8String,
+    netWmWindowType,
+    netWmWindowTypeDialog,
+    netWmPid,
+    motifWmHints,
+    wmDeleteWindow,
+    atomCount
+};
+
+constexpr const char* atomNames[atomCount] = {
+    "_NET_WM_NAME", "UTF8_STRING",     "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG",
+    "_NET_WM_PID",  "_MOTIF_WM_HINTS", "WM_DELETE_WINDOW",
 };
 
 struct Box {
@@ -51,7 +70,7 @@ struct Box {
     BoxLayout layout;
     int windowWidth = 0;  // the size the content is laid out in the middle of
     int windowHeight = 0;
-    Atom deleteWindow = None;
+    Atom atoms[atomCount]{};
     int focused = yesButton;
     int pressed = -1;        // the button the mouse went down on, or -1
     bool pointerIn = false;  // whether the pointer is still on that button
@@ -85,11 +104,10 @@ void drawText(Box& box, const BoxFont& font, Colour colour, int x, int baseline,
     XDrawString(box.display, box.window, box.gc, x, baseline, text, length);
 }
 
-void setAtomProperty(Box& box, const char* property, const char* value, int mode = PropModeReplace)
+void setAtomProperty(Box& box, AtomName property, AtomName value)
 {
-    const Atom atom = XInternAtom(box.display, value, False);
-    XChangeProperty(box.display, box.window, XInternAtom(box.display, property, False), XA_ATOM, 32, mode,
-                    reinterpret_cast<const unsigned char*>(&atom), 1);
+    XChangeProperty(box.display, box.window, box.atoms[property], XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&box.atoms[value]), 1);
 }
 
 // Centred on the monitor, and moved onto it where it would stick out.
@@ -117,8 +135,8 @@ void describeProcess(Box& box)
         }
     }
     const long pid = getpid();
-    XChangeProperty(box.display, box.window, XInternAtom(box.display, "_NET_WM_PID", False), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    XChangeProperty(box.display, box.window, box.atoms[netWmPid], XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
 }
 
 // A fixed dialog in the Motif hints that many window managers read: it can
@@ -134,7 +152,7 @@ void describeFixedDialog(Box& box)
     constexpr long decorMenu = 1L << 4;
     const long hints[5] = {functionsField | decorationsField, functionMove | functionClose,
                            decorBorder | decorTitle | decorMenu, 0, 0};
-    const Atom atom = XInternAtom(box.display, "_MOTIF_WM_HINTS", False);
+    const Atom atom = box.atoms[motifWmHints];
     XChangeProperty(box.display, box.window, atom, atom, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(hints), 5);
 }
@@ -142,8 +160,7 @@ void describeFixedDialog(Box& box)
 void describeWindow(Box& box, const char* caption)
 {
     XStoreName(box.display, box.window, caption);
-    XChangeProperty(box.display, box.window, XInternAtom(box.display, "_NET_WM_NAME", False),
-                    XInternAtom(box.display, "UTF8_STRING", False), 8, PropModeReplace,
+    XChangeProperty(box.display, box.window, box.atoms[netWmName], box.atoms[utf8String], 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(caption), static_cast<int>(std::strlen(caption)));
 
     setProgramClass(box.display, box.window);
@@ -171,18 +188,20 @@ void describeWindow(Box& box, const char* caption)
     // It stays in front by being a dialog, raised when mapped. The "above"
     // state would do no better, and some window managers then withhold the
     // keyboard from it when they take over from another.
-    setAtomProperty(box, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG");
+    setAtomProperty(box, netWmWindowType, netWmWindowTypeDialog);
     describeFixedDialog(box);
     describeProcess(box);
-    box.deleteWindow = XInternAtom(box.display, "WM_DELETE_WINDOW", False);
-    XSetWMProtocols(box.display, box.window, &box.deleteWindow, 1);
+    XSetWMProtocols(box.display, box.window, &box.atoms[wmDeleteWindow], 1);
 }
 
 bool allocateColours(Box& box)
 {
     for (; box.coloursAllocated < colourCount; ++box.coloursAllocated) {
-        if (XftColorAllocName(box.display, box.visual, box.colormap, colourNames[box.coloursAllocated],
-                              &box.colours[box.coloursAllocated]) == False) {
+        const unsigned long rgb = colourValues[box.coloursAllocated];
+        const auto channel = [rgb](int shift) { return static_cast<unsigned short>(((rgb >> shift) & 0xff) * 0x101); };
+        const XRenderColor value{channel(16), channel(8), channel(0), 0xffff};
+        if (XftColorAllocValue(box.display, box.visual, box.colormap, &value, &box.colours[box.coloursAllocated]) ==
+            False) {
             return false;
         }
     }
@@ -219,11 +238,6 @@ bool openBox(Box& box, const char* caption, const char* text)
     box.layout = layOut(box.display, box.textFont, text, box.monitor.width - line);
     box.windowWidth = box.layout.width;
     box.windowHeight = box.layout.height;
-    if (box.textFont.xft != nullptr) {
-        char markName[64];
-        std::snprintf(markName, sizeof markName, "sans:bold:pixelsize=%d", box.layout.icon.height * 3 / 4);
-        box.markFont.xft = XftFontOpenName(box.display, box.screen, markName);
-    }
 
     XSetWindowAttributes attributes{};
     attributes.background_pixel = box.colours[background].pixel;
@@ -233,12 +247,25 @@ bool openBox(Box& box, const char* caption, const char* text)
     box.window = XCreateWindow(box.display, RootWindow(box.display, box.screen), place.x, place.y,
                                static_cast<unsigned>(place.width), static_cast<unsigned>(place.height), 0,
                                CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+    XInternAtoms(box.display, const_cast<char**>(atomNames), atomCount, False, box.atoms);
     describeWindow(box, caption);
     box.gc = XCreateGC(box.display, box.window, 0, nullptr);
     if (box.textFont.xft != nullptr) {
         box.draw = XftDrawCreate(box.display, box.window, box.visual, box.colormap);
     }
     return true;
+}
+
+// The larger, bold "?" of the icon. Its font is wanted only for the first
+// drawing, so it is opened once the box is on its way to the screen.
+void openMarkFont(Box& box)
+{
+    if (box.textFont.xft == nullptr) {
+        return;
+    }
+    char markName[64];
+    std::snprintf(markName, sizeof markName, "sans:bold:pixelsize=%d", box.layout.icon.height * 3 / 4);
+    box.markFont.xft = XftFontOpenName(box.display, box.screen, markName);
 }
 
 void closeBox(Box& box)
@@ -435,7 +462,7 @@ Answer handle(Box& box, XEvent& event, const char* text)
         }
         break;
     case ClientMessage:
-        if (static_cast<Atom>(event.xclient.data.l[0]) == box.deleteWindow) {
+        if (static_cast<Atom>(event.xclient.data.l[0]) == box.atoms[wmDeleteWindow]) {
             answer = Answer::no;
         }
         break;
@@ -462,6 +489,8 @@ bool askYesNo(const char* caption, const char* text)
     Answer answer = Answer::no;
     if (openBox(box, caption, text)) {
         XMapRaised(box.display, box.window);
+        XFlush(box.display);
+        openMarkFont(box);  // while the server and window manager map the box
         answer = Answer::pending;
         while (answer == Answer::pending) {
             XEvent event;
