@@ -18,7 +18,8 @@ endmacro()
 function(vantrelle_x11_platform target)
   add_library(${target} STATIC src/platform/prepare_x11.cpp src/platform/question_box_x11.cpp
                                src/platform/font_x11.cpp src/platform/layout_x11.cpp src/platform/monitor_x11.cpp
-                               src/platform/keys_x11.cpp src/platform/window_class_x11.cpp)
+                               src/platform/keys_x11.cpp src/platform/dialog_hints_x11.cpp
+                               src/platform/window_class_x11.cpp)
   # RandR lists the monitors a dialog is centred on; Xinerama where it has none.
   target_link_libraries(${target} PRIVATE X11::X11 X11::Xft X11::Xrandr X11::Xinerama OpenGL::GLX)
 endfunction()

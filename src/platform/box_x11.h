@@ -1,5 +1,6 @@
 // What the X11 question box's files share: fonts, rectangles, the layout,
-// the monitor it goes on and what a key means to it.
+// the monitor it goes on, what a key means to it, and what it tells window
+// managers.
 #pragma once
 
 #include <X11/Xft/Xft.h>
@@ -66,3 +67,8 @@ BoxRect dialogMonitor(Display* display, int screen);
 // the y or n that the same key types in another configured group, as toolkit
 // mnemonics do; y and N come back in lower case.
 KeySym boxKeysym(Display* display, XKeyEvent& event);
+
+// Gives the box's window its title, class, fixed size and place, the dialog
+// window type, the Motif hints of a fixed dialog and its process's host and
+// id, and asks for close requests; returns the atom they come with.
+Atom describeDialog(Display* display, Window window, const char* caption, const BoxRect& place);

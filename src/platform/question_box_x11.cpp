@@ -2,14 +2,10 @@
 #include "platform/platform.h"
 
 #include "platform/box_x11.h"
-#include "platform/window_class_x11.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,23 +33,6 @@ constexpr unsigned long colourValues[colourCount] = {
     0xefefef, 0x202020, 0xfafafa, 0xd0d0d0, 0x8a8a8a, 0x3465a4, 0x3465a4, 0xffffff,
 };
 
-// The atoms the box names, interned in one request before it is described.
-enum AtomName {
-    netWmName,
-    utf8String,
-    netWmWindowType,
-    netWmWindowTypeDialog,
-    netWmPid,
-    motifWmHints,
-    wmDeleteWindow,
-    atomCount
-};
-
-constexpr const char* atomNames[atomCount] = {
-    "_NET_WM_NAME", "UTF8_STRING",     "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG",
-    "_NET_WM_PID",  "_MOTIF_WM_HINTS", "WM_DELETE_WINDOW",
-};
-
 struct Box {
     Display* display = nullptr;
     int screen = 0;
@@ -70,7 +49,7 @@ struct Box {
     BoxLayout layout;
     int windowWidth = 0;  // the size the content is laid out in the middle of
     int windowHeight = 0;
-    Atom atoms[atomCount]{};
+    Atom deleteWindow = None;  // what a window manager's close request names
     int focused = yesButton;
     int pressed = -1;        // the button the mouse went down on, or -1
     bool pointerIn = false;  // whether the pointer is still on that button
@@ -104,12 +83,6 @@ void drawText(Box& box, const BoxFont& font, Colour colour, int x, int baseline,
     XDrawString(box.display, box.window, box.gc, x, baseline, text, length);
 }
 
-void setAtomProperty(Box& box, AtomName property, AtomName value)
-{
-    XChangeProperty(box.display, box.window, box.atoms[property], XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&box.atoms[value]), 1);
-}
-
 // Centred on the monitor, and moved onto it where it would stick out.
 BoxRect placeOnMonitor(const Box& box)
 {
@@ -119,79 +92,6 @@ BoxRect placeOnMonitor(const Box& box)
     const int x = std::max(m.x, std::min(m.x + (m.width - width) / 2, m.x + m.width - width));
     const int y = std::max(m.y, std::min(m.y + (m.height - height) / 2, m.y + m.height - height));
     return {x, y, width, height};
-}
-
-// What a window manager's "force quit" needs to find the process: the host
-// it runs on and its process id.
-void describeProcess(Box& box)
-{
-    char host[256] = {};
-    if (gethostname(host, sizeof host - 1) == 0) {
-        char* hosts[] = {host};
-        XTextProperty machine{};
-        if (XStringListToTextProperty(hosts, 1, &machine) != 0) {
-            XSetWMClientMachine(box.display, box.window, &machine);
-            XFree(machine.value);
-        }
-    }
-    const long pid = getpid();
-    XChangeProperty(box.display, box.window, box.atoms[netWmPid], XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&pid), 1);
-}
-
-// A fixed dialog in the Motif hints that many window managers read: it can
-// be moved and closed, and offers no resizing, minimising or maximising.
-void describeFixedDialog(Box& box)
-{
-    constexpr long functionsField = 1L << 0;
-    constexpr long decorationsField = 1L << 1;
-    constexpr long functionMove = 1L << 2;
-    constexpr long functionClose = 1L << 5;
-    constexpr long decorBorder = 1L << 1;
-    constexpr long decorTitle = 1L << 3;
-    constexpr long decorMenu = 1L << 4;
-    const long hints[5] = {functionsField | decorationsField, functionMove | functionClose,
-                           decorBorder | decorTitle | decorMenu, 0, 0};
-    const Atom atom = box.atoms[motifWmHints];
-    XChangeProperty(box.display, box.window, atom, atom, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(hints), 5);
-}
-
-void describeWindow(Box& box, const char* caption)
-{
-    XStoreName(box.display, box.window, caption);
-    XChangeProperty(box.display, box.window, box.atoms[netWmName], box.atoms[utf8String], 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(caption), static_cast<int>(std::strlen(caption)));
-
-    setProgramClass(box.display, box.window);
-
-    XWMHints wmHints{};
-    wmHints.flags = InputHint | StateHint;
-    wmHints.input = True;
-    wmHints.initial_state = NormalState;
-    XSetWMHints(box.display, box.window, &wmHints);
-
-    // A fixed size, and the centred position as the program's own request.
-    // Centre gravity has the window manager centre the frame where the
-    // window would be, instead of putting the window there and the frame
-    // around it, lower by the title bar.
-    const BoxRect place = placeOnMonitor(box);
-    XSizeHints sizeHints{};
-    sizeHints.flags = USPosition | PPosition | PMinSize | PMaxSize | PWinGravity;
-    sizeHints.win_gravity = CenterGravity;
-    sizeHints.x = place.x;
-    sizeHints.y = place.y;
-    sizeHints.min_width = sizeHints.max_width = box.layout.width;
-    sizeHints.min_height = sizeHints.max_height = box.layout.height;
-    XSetWMNormalHints(box.display, box.window, &sizeHints);
-
-    // It stays in front by being a dialog, raised when mapped. The "above"
-    // state would do no better, and some window managers then withhold the
-    // keyboard from it when they take over from another.
-    setAtomProperty(box, netWmWindowType, netWmWindowTypeDialog);
-    describeFixedDialog(box);
-    describeProcess(box);
-    XSetWMProtocols(box.display, box.window, &box.atoms[wmDeleteWindow], 1);
 }
 
 bool allocateColours(Box& box)
@@ -247,8 +147,7 @@ bool openBox(Box& box, const char* caption, const char* text)
     box.window = XCreateWindow(box.display, RootWindow(box.display, box.screen), place.x, place.y,
                                static_cast<unsigned>(place.width), static_cast<unsigned>(place.height), 0,
                                CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
-    XInternAtoms(box.display, const_cast<char**>(atomNames), atomCount, False, box.atoms);
-    describeWindow(box, caption);
+    box.deleteWindow = describeDialog(box.display, box.window, caption, place);
     box.gc = XCreateGC(box.display, box.window, 0, nullptr);
     if (box.textFont.xft != nullptr) {
         box.draw = XftDrawCreate(box.display, box.window, box.visual, box.colormap);
@@ -462,7 +361,7 @@ Answer handle(Box& box, XEvent& event, const char* text)
         }
         break;
     case ClientMessage:
-        if (static_cast<Atom>(event.xclient.data.l[0]) == box.atoms[wmDeleteWindow]) {
+        if (static_cast<Atom>(event.xclient.data.l[0]) == box.deleteWindow) {
             answer = Answer::no;
         }
         break;
