@@ -1,5 +1,6 @@
 // What the program asks of its platform: the set-up a process needs before
-// it opens any connection, and the modal Yes/No question.
+// it opens any connection, the modal Yes/No question, and the picture
+// window's class.
 #pragma once
 
 // Runs first in main(), before GLUT sees the command line: prepares the
