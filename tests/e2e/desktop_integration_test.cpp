@@ -1,6 +1,6 @@
 // The program as a desktop meets it: started with standard streams closed,
-// and its picture window's class, by which task bars match it to its
-// desktop entry and group it with the question.
+// its picture window's class, by which task bars match it to its desktop
+// entry and group it with the question, and on a second X screen.
 #include "case_name.h"
 #include "session.h"
 #include "under_test.h"
@@ -89,6 +89,54 @@ TEST_F(DesktopIntegration, ThePictureWindowHasTheQuestionsClass)
     const std::pair<std::string, std::string> expected{"vantrelle", "Vantrelle"};
     EXPECT_EQ(windowClass(d, window), expected);
     EXPECT_EQ(windowClass(d, window), boxClass);
+    expectEscapeQuits();
+}
+
+// A server with a second screen, and the test's view of it: d is a
+// connection whose default screen is the second one, so finding, probing and
+// input all happen there.
+class SecondScreen : public Session {
+protected:
+    void SetUp() override
+    {
+        startServer({"-screen", "1", "800x600x24"});
+        screenName = server->name() + ".1";
+        d = XOpenDisplay(screenName.c_str());
+        ASSERT_NE(d, nullptr) << "cannot connect to " << screenName;
+        // Wakes the waits when a window comes or changes there.
+        XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+        // The user's pointer is on that screen; XTEST's motion moves it
+        // within a screen, not across.
+        XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, 400, 300);
+        XSync(d, False);
+    }
+
+    void TearDown() override
+    {
+        program.reset();
+        if (d != nullptr && d != server->display()) {
+            XCloseDisplay(d);
+        }
+        Session::TearDown();
+    }
+
+    std::string screenName;
+};
+
+// Both the question box's own connection and GLUT's must take the screen
+// that DISPLAY names, and the box must centre itself on that screen's
+// monitor, not on the first screen's.
+TEST_F(SecondScreen, GetsTheQuestionCentredThereAndThePicture)
+{
+    std::vector<std::string> environment = environmentWithoutDisplay();
+    environment.push_back("DISPLAY=" + screenName);
+    start(vantrelleCommand(), environment);
+    waitForQuestion();
+    const Rect where = geometryOnRoot(d, box.window);
+    EXPECT_NEAR(where.x, (800 - where.width) / 2, 1);
+    EXPECT_NEAR(where.y, (600 - where.height) / 2, 1);
+    answerNoAndWaitForPicture();
+    EXPECT_EQ(geometryOnRoot(d, window).width, 350);
     expectEscapeQuits();
 }
 
