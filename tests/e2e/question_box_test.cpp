@@ -49,27 +49,9 @@ int inkWidth(const Capture& picture, const Rect& button)
     return left < 0 ? 0 : right - left + 1;
 }
 
-std::vector<Atom> atomList(Display* d, Window w, const char* property)
-{
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::vector<Atom> atoms;
-    if (XGetWindowProperty(d, w, XInternAtom(d, property, False), 0, 64, False, XA_ATOM, &type, &format, &count, &after,
-                           &data) == Success &&
-        data != nullptr) {
-        const auto* values = reinterpret_cast<const unsigned long*>(data);
-        atoms.assign(values, values + count);
-        XFree(data);
-    }
-    return atoms;
-}
-
 bool hasAtom(Display* d, Window w, const char* property, const char* value)
 {
-    const std::vector<Atom> atoms = atomList(d, w, property);
+    const std::vector<unsigned long> atoms = property32(d, w, property, XA_ATOM);
     return std::find(atoms.begin(), atoms.end(), XInternAtom(d, value, False)) != atoms.end();
 }
 
