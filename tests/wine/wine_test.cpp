@@ -237,11 +237,8 @@ TEST_F(UnderWine, TheZipHoldsTheProgramAndItsTextsAndThatProgramRuns)
     }
     std::sort(files.begin(), files.end());
     const std::string folder = "vantrelle-1.0.0-win64";
-    std::vector<std::string> expected = {folder, folder + "/README.md", folder + "/freeglut-COPYING.txt",
-                                         folder + "/vantrelle.exe"};
-    if (std::filesystem::exists(PROJECT_SOURCE "/LICENSE")) {
-        expected.insert(expected.begin() + 1, folder + "/LICENSE");
-    }
+    const std::vector<std::string> expected = {folder, folder + "/LICENSE", folder + "/README.md",
+                                               folder + "/freeglut-COPYING.txt", folder + "/vantrelle.exe"};
     EXPECT_EQ(files, expected);
 
     ASSERT_NO_FATAL_FAILURE(startWine());
