@@ -23,6 +23,8 @@
 
 #include "drive.h"
 
+using namespace std::chrono_literals;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -7,6 +7,8 @@
 
 #include "drive.h"
 
+using namespace std::chrono_literals;
+
 namespace {
 
 int fail(const std::string& reason)

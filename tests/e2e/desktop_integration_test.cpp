@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <utility>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 class DesktopIntegration : public Session {

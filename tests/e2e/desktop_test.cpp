@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 class Desktop : public Session {

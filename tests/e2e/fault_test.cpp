@@ -9,6 +9,8 @@
 #include <csignal>
 #include <random>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 bool hasBanner(const std::string& out)

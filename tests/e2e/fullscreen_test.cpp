@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <memory>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 struct Mode {

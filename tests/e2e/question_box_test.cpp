@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <functional>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 const char* const caption = "Start FullScreen?";

@@ -1,6 +1,8 @@
 // The shared steps and checks of the end-to-end tests.
 #include "session.h"
 
+using namespace std::chrono_literals;
+
 const char* const windowTitle = "Example Vantrelle (Oskerand Maudrin)";
 const char* const banner = "\nAuteur: Maudrin Oskerand\nhttps://oskerand-maudrin.example/\n";
 const std::regex report("[^\n]+\n[^\n]+\n[^\n]+\n\nTouches :\n\tESC - Quitter\n");

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 class WindowedProgram : public Session {

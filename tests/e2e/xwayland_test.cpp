@@ -3,6 +3,8 @@
 #include "session.h"
 #include "under_test.h"
 
+using namespace std::chrono_literals;
+
 namespace {
 
 class UnderXwayland : public Session {

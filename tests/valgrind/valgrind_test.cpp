@@ -8,10 +8,11 @@
 
 #include "drive.h"
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -116,14 +117,6 @@ std::string oursAmong(const std::vector<Report>& reports, const std::string& exe
         }
     }
     return ours.str();
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 TEST(Memcheck, AWholeSessionHasNoInvalidAccessOrLeakOfOurs)

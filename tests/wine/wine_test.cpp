@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 std::string windowsPath(const std::string& unixPath)
