@@ -18,8 +18,12 @@ struct Rgb {
 class Capture {
 public:
     Capture(Display* display, const Rect& area);
-    Rgb at(int x, int y) const;  // relative to the area
+    // Relative to the area; (-1, -1, -1) outside it or when nothing was captured.
+    Rgb at(int x, int y) const;
     const Rect& area() const { return area_; }
+    // True when the server gave no picture: the area is off the screen, or
+    // the server keeps none of its root window.
+    bool empty() const { return pixels_.empty(); }
     bool operator==(const Capture& o) const { return pixels_ == o.pixels_; }
 
 private:

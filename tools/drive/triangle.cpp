@@ -40,6 +40,10 @@ bool black(Rgb c)
 
 std::string triangleProblem(const Capture& picture)
 {
+    // Every probe below passes over a picture with no pixels at all.
+    if (picture.empty()) {
+        return "nothing captured";
+    }
     const int w = picture.area().width;
     const int h = picture.area().height;
     const Point corners[3] = {{-1.5, -1.0}, {1.5, -1.0}, {0.0, 1.0}};
