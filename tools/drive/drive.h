@@ -3,12 +3,14 @@
 // part of the harness.
 #pragma once
 
+#include "facts.h"            // what the program shows and prints
 #include "input.h"            // XTEST keys and pointer
 #include "pixels.h"           // captures, the triangle's probes, the question's buttons, PNG
 #include "program.h"          // the program under test: start, end, status, output, environment
 #include "rect.h"             // rectangles of the screen
 #include "scratch.h"          // scratch folders and text files
 #include "server.h"           // Xvfb, Xorg with the dummy driver, Xwayland under weston
+#include "steps.h"            // the question, the picture window, the triangle
 #include "wait.h"             // waiting with deadlines
 #include "window_managers.h"  // openbox, xfwm4, and closing windows as they do
 #include "window_tree.h"      // the window tree and window properties

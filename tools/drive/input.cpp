@@ -16,6 +16,13 @@ void typeKey(Display* display, const char* keysymName)
     pressKey(display, keysymName, false);
 }
 
+void typeKeys(Display* display, const std::vector<const char*>& keysymNames)
+{
+    for (const char* name : keysymNames) {
+        typeKey(display, name);
+    }
+}
+
 void movePointer(Display* display, int x, int y)
 {
     XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
@@ -33,4 +40,14 @@ void click(Display* display, int x, int y)
     movePointer(display, x, y);
     pressButton(display, true);
     pressButton(display, false);
+}
+
+void click(Display* display, const Rect& area)
+{
+    click(display, area.x + area.width / 2, area.y + area.height / 2);
+}
+
+void movePointerInto(Display* display, const Rect& area)
+{
+    movePointer(display, area.x + 5, area.y + 5);
 }

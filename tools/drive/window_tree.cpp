@@ -2,6 +2,9 @@
 #include "window_tree.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +24,18 @@ std::string windowName(Display* display, Window window)
     }
     std::string result = name;
     XFree(name);
+    return result;
+}
+
+std::pair<std::string, std::string> windowClass(Display* display, Window window)
+{
+    XClassHint hint{};
+    if (XGetClassHint(display, window, &hint) == 0) {
+        return {};
+    }
+    std::pair<std::string, std::string> result{hint.res_name, hint.res_class};
+    XFree(hint.res_name);
+    XFree(hint.res_class);
     return result;
 }
 
@@ -55,6 +70,12 @@ Window findWindow(Display* display, const std::string& title)
         }
     }
     return None;
+}
+
+bool anyWindowNamed(Display* display, const std::string& title)
+{
+    const std::vector<Window> windows = allWindows(display);
+    return std::any_of(windows.begin(), windows.end(), [&](Window w) { return windowName(display, w) == title; });
 }
 
 std::vector<Window> viewableTopLevels(Display* display)
@@ -92,6 +113,14 @@ Window topLevelOf(Display* display, Window window)
     return None;
 }
 
+Window focusedWindow(Display* display)
+{
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(display, &focus, &revertTo);
+    return focus;
+}
+
 std::vector<unsigned long> property32(Display* display, Window window, const char* property, Atom type)
 {
     Atom actualType = None;
@@ -124,4 +153,12 @@ Window supportingWmCheck(Display* display)
     // that no longer names itself.
     const std::vector<unsigned long> self = property32(display, check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
     return !self.empty() && self[0] == check[0] ? static_cast<Window>(check[0]) : None;
+}
+
+void setXftDpi(Display* display, int dpi)
+{
+    const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+    XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
+    XSync(display, False);
 }
