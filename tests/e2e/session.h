@@ -1,5 +1,4 @@
-// The fixture of the end-to-end tests: a server of a kind, an optional window
-// manager, the program, and the steps and checks they share.
+// The end-to-end tests' fixture: a server, a window manager, the program, shared steps.
 #pragma once
 
 // gtest comes before Xlib, whose macros (None, Bool) clash with its names.

@@ -1,6 +1,5 @@
-// Driving the real program on a private X server, as the end-to-end tests,
-// the headless run and the benchmark do: the one include that brings every
-// part of the harness.
+// The harness in one include: every part of driving the program on a private X server.
+// The end-to-end tests, the headless run and the benchmark take it.
 #pragma once
 
 #include "facts.h"            // what the program shows and prints

@@ -1,5 +1,4 @@
-// What the program shows and prints, as every test, tool and benchmark run
-// expects to find it: its question, its window, its console output.
+// What the program shows and prints, as every test, tool and benchmark expects to find it.
 #pragma once
 
 #include <string>

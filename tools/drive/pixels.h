@@ -1,5 +1,4 @@
-// Pixels of the screen: captures, the probes that check the triangle, the
-// question's buttons found by their colour, and captures saved as PNG.
+// Screen pixels: captures, the triangle's probes, the question's buttons, and PNG files.
 #pragma once
 
 #include <X11/Xlib.h>

@@ -1,5 +1,4 @@
-// Processes in groups of their own, started with chosen standard streams and
-// ended with everything they started: what servers and programs run as.
+// Process groups of their own: started with chosen streams, ended with all they started.
 #pragma once
 
 #include <sys/types.h>

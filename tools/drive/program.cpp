@@ -1,5 +1,4 @@
-// Running a program to watch: its output pipe, its end, its environment and
-// its use of the machine.
+// Running a program to watch: its output, its end, its environment, its use of the machine.
 #include "program.h"
 
 #include <dirent.h>

@@ -1,5 +1,4 @@
-// The program under test, or any other the harness runs: started with an
-// environment of its own, watched until it ends, its status and its output.
+// The program under test, or any other the harness runs: start, environment, end, output.
 #pragma once
 
 #include <sys/types.h>

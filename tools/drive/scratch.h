@@ -1,5 +1,4 @@
-// Scratch folders that go with their object, and the text files the harness
-// reads and writes in them.
+// Scratch folders that go with their object, and whole text files read and written.
 #pragma once
 
 #include <string>

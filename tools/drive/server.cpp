@@ -1,5 +1,4 @@
-// Starting Xvfb and Xorg on a display of their choosing, connecting to them,
-// and stopping them.
+// Xvfb and Xorg started on a display of their own choosing, connected to, and stopped.
 #include "server.h"
 
 #include <fcntl.h>

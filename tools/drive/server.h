@@ -1,5 +1,4 @@
-// Private X servers of every kind the tests run the program on: Xvfb, Xorg
-// with the dummy driver, and Xwayland under weston.
+// Private X servers of every kind: Xvfb, Xorg with the dummy driver, Xwayland under weston.
 #pragma once
 
 #include <X11/Xlib.h>

@@ -1,5 +1,4 @@
-// The steps of a run of the program that most tests and tools take: find its
-// question, wait for it drawn, wait for the picture window and the triangle.
+// The steps most runs of the program take: its question, its picture window, its triangle.
 #pragma once
 
 #include <X11/Xlib.h>

@@ -1,5 +1,4 @@
-// The triangle's probes: where the projection puts its corners, edges and
-// centre in a picture of a given size, and the colours expected there.
+// The triangle's probes: where its corners, edges and centre fall, and the colours there.
 #include <cmath>
 #include <functional>
 #include <sstream>

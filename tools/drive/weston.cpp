@@ -1,6 +1,7 @@
-// Xwayland under weston: weston's x11 backend shows its output as a window on
-// a private Xvfb, and its xwayland module listens on an X display of its own
-// choosing, starting Xwayland at the first connection.
+// Xwayland under weston, whose output shows on a private Xvfb.
+// weston's x11 backend shows its output as a window on that Xvfb, and its
+// xwayland module listens on an X display of its own choosing, starting
+// Xwayland at the first connection.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,5 +1,4 @@
-// Starting openbox and xfwm4 until they manage windows, and closing windows
-// the way they do.
+// openbox and xfwm4 started until they manage windows, and windows closed as they close them.
 #include "window_managers.h"
 
 #include <sys/stat.h>

@@ -1,5 +1,4 @@
-// Window managers on a private server (openbox, xfwm4), and what they send
-// a window when the user closes it.
+// Window managers on a private server (openbox, xfwm4), and how they close a window.
 #pragma once
 
 #include <X11/Xlib.h>

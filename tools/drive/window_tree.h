@@ -1,5 +1,5 @@
-// The window tree as another client sees it, and the windows' properties:
-// names, places, classes, the focus, and the window manager's marks.
+// The window tree as another client sees it, and the windows' properties.
+// Names, places, classes, the focus, and the window manager's marks.
 #pragma once
 
 #include <X11/Xlib.h>

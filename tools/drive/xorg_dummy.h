@@ -1,5 +1,4 @@
-// Xorg with the dummy video driver: the configuration of each screen the
-// tests use, and the command line that starts the server on it.
+// Xorg with the dummy video driver: each screen's configuration and the command line.
 #pragma once
 
 #include <string>
