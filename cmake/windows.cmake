@@ -1,5 +1,5 @@
-# The Windows side of the build: freeglut, the platform layer, the console
-# program and its zip.
+# The Windows side of the build: freeglut, the question box and platform
+# layer, the console program and its zip.
 
 # Debian has no MinGW-w64 build of freeglut, so a cross-build makes its own
 # from the upstream release archive, checked against its known digest. A
@@ -56,9 +56,14 @@ macro(vantrelle_windows_libraries)
   endif()
 endmacro()
 
-# The question box is the system's message box; Windows needs no set-up.
+# Windows needs no process set-up, and groups windows by their process.
 function(vantrelle_windows_platform target)
-  add_library(${target} STATIC src/platform/prepare_win32.cpp src/platform/question_box_win32.cpp)
+  add_library(${target} STATIC src/platform/win32/prepare.cpp)
+endfunction()
+
+# The question box is the system's message box.
+function(vantrelle_windows_question_box target)
+  add_library(${target} STATIC src/question_box/win32/question_box.cpp)
   target_link_libraries(${target} PRIVATE user32)
 endfunction()
 

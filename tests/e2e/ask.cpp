@@ -2,7 +2,7 @@
 // can tell Yes from No where the program itself would go on the same way.
 #include <cstdio>
 
-#include "platform/platform.h"
+#include "question_box/question_box.h"
 
 int main()
 {
