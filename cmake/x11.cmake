@@ -1,8 +1,11 @@
 # The X11 side of the build: its libraries, its question box and platform
 # layer, and how the program is installed on a Linux desktop.
 
+# GLX beside OpenGL itself: the window class reaches the picture window
+# through it, and the tests read the window's visual with it.
+set(vantrelle_opengl_components OpenGL GLX)
+
 macro(vantrelle_x11_libraries)
-  find_package(OpenGL REQUIRED COMPONENTS GLX)
   find_package(GLUT REQUIRED)
   find_package(X11 REQUIRED)
   foreach(library Xft Xrandr Xinerama)
