@@ -1,5 +1,4 @@
-// What the program asks of its platform: the set-up a process needs before
-// it opens any connection, and the picture window's class.
+// What the program asks of its platform besides the question: process set-up, and the picture window's class.
 #pragma once
 
 // Runs first in main(), before GLUT sees the command line: prepares the
