@@ -61,6 +61,41 @@ void drainEvents(Display* d)
     }
 }
 
+// What a question looks like once it is shown: a bare window once mapped; a
+// dialog once its text's ink is on screen; the question box once both its
+// labels are (it draws them last).
+enum class Shows { window, text, labels };
+
+// Ink enough for a line of text, more than a dialog's borders leave.
+constexpr int textInk = 100;
+
+bool shown(Shows shows, const Capture& picture)
+{
+    switch (shows) {
+    case Shows::window:
+        return true;
+    case Shows::text:
+        return inkPixels(picture, {0, 0, picture.area().width, picture.area().height}) >= textInk;
+    case Shows::labels:
+        return questionLabelsShown(picture);
+    }
+    return false;
+}
+
+// Polls the window's pixels without pause until it shows what it should; as
+// pollForTriangle, the resolution is one capture.
+bool pollUntilShown(Display* d, Window w, Shows shows, std::chrono::milliseconds timeout)
+{
+    const Rect where = geometryOnRoot(d, w);
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        if (shown(shows, Capture(d, where))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Polls the window's pixels without pause until the triangle is right for
 // its size; the polling bounds the resolution to one capture (about 1 ms).
 bool pollForTriangle(Display* d, Window w, std::chrono::milliseconds timeout)
@@ -100,11 +135,20 @@ Summary summarise(std::vector<double> values)
     return {values.front(), median, values.back()};
 }
 
-const std::string toQuestion = "time to the question (ms)";
+const std::string toMapped = "exec → the question mapped (ms)";
+const std::string toText = "exec → the question shown with its text (ms)";
 const std::string answerToFrame = "answer → first frame (ms)";
 const std::string execToFrame = "exec → first frame (ms)";
-// vantrelle's question may take this many times ref_glut_ask's.
-constexpr double questionLimit = 1.2;
+// The least a program pays that initialises GLUT before it asks: glutInit,
+// then a bare window mapped.
+const std::string floorProgram = "ref_glut_ask";
+// vantrelle's question with its text may take this many times the floor.
+constexpr double questionLimit = 1.05;
+// fontconfig's caches as a user finds them: the system's and the user's
+// written; a fresh account's, with only the system's; none at all.
+enum class FontCaches { written, freshAccount, empty };
+const std::string freshAccount = "vantrelle, a fresh account's font caches";
+const std::string noFontCaches = "vantrelle, fontconfig's caches empty";
 const std::string questionShare = "exec → answer, the question's share of exec → first frame (ms)";
 
 class Bench {
@@ -114,21 +158,30 @@ public:
     Samples samples;
     std::string renderer;
 
-    // Exec to the question's MapNotify. For the programs that go on to
-    // draw, the answer follows the moment the question can take it (it has
-    // the keyboard), and the run also gives the time from the answer to the
-    // triangle on screen and from exec to it.
-    void question(const std::string& name, const std::vector<std::string>& command, bool draws)
+    // Exec to the question's MapNotify, and to its text on screen where it
+    // has text. For the programs that go on to draw, the answer follows the
+    // moment the question can take it (it has the keyboard), and the run also
+    // gives the time from the answer to the triangle on screen and from exec
+    // to it.
+    void question(const std::string& name, const std::vector<std::string>& command, Shows shows, bool draws,
+                  const std::vector<std::string>& environment)
     {
         drainEvents(d_);
         const auto start = Clock::now();
-        Program program(command, environmentFor(server_));
+        Program program(command, environment);
         const std::optional<Window> mapped = nextMap(d_, 20s);
         if (!mapped) {
             std::fprintf(stderr, "%s: no window within 20 s: %s\n", name.c_str(), program.err().c_str());
             return;
         }
-        samples[toQuestion][name].push_back(millisecondsSince(start));
+        samples[toMapped][name].push_back(millisecondsSince(start));
+        if (shows != Shows::window) {
+            if (!pollUntilShown(d_, *mapped, shows, 10s)) {
+                std::fprintf(stderr, "%s: no text within 10 s of its window\n", name.c_str());
+            } else {
+                samples[toText][name].push_back(millisecondsSince(start));
+            }
+        }
         if (!draws) {
             program.signal(SIGTERM);
             program.waitForExit(5s);
@@ -248,6 +301,47 @@ std::string loadAverage()
     return oneMinute;
 }
 
+// Sets the variable in the environment, in place of the entry it had.
+void setVariable(std::vector<std::string>& environment, const std::string& name, const std::string& value)
+{
+    const std::string prefix = name + "=";
+    environment.erase(std::remove_if(environment.begin(), environment.end(),
+                                     [&](const std::string& entry) { return entry.rfind(prefix, 0) == 0; }),
+                      environment.end());
+    environment.push_back(prefix + value);
+}
+
+// The system's fontconfig set-up with its caches moved to an empty folder,
+// as on a first run before any cache is written: fontconfig scans every
+// font folder. Left as it is where the set-up cannot be read.
+void useFontconfigWithEmptyCaches(std::vector<std::string>& environment, const ScratchDir& scratch)
+{
+    const std::string system = readFile("/etc/fonts/fonts.conf");
+    if (system.empty()) {
+        return;
+    }
+    std::string config;
+    std::istringstream lines(system);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("<cachedir") != std::string::npos) {
+            continue;
+        }
+        if (line.find("</fontconfig>") != std::string::npos) {
+            config += "\t<cachedir>" + scratch.path() + "/cache</cachedir>\n";
+        }
+        // Relative includes are found beside the configuration file.
+        const std::string relative = ">conf.d<";
+        const size_t at = line.find(relative);
+        if (at != std::string::npos) {
+            line.replace(at, relative.size(), ">/etc/fonts/conf.d<");
+        }
+        config += line + "\n";
+    }
+    const std::string path = scratch.path() + "/fonts.conf";
+    writeFile(path, config);
+    setVariable(environment, "FONTCONFIG_FILE", path);
+}
+
 bool installed(const char* program)
 {
     const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
@@ -268,12 +362,42 @@ std::string formatRatio(double value)
     return text;
 }
 
-// One goal: the ratio of vantrelle's median to a reference's, against a limit.
+// One goal: vantrelle's median of a measure against a limit, either as a
+// ratio to a reference's median (of the same measure, or of the one named)
+// or, with no reference, as the median itself.
 struct Goal {
     std::string measure;
     std::string reference;
-    double limit;  // vantrelle / reference must be at most this
+    double limit;
+    std::string referenceMeasure = "";  // the measure's own when empty
 };
+
+double medianOf(const Samples& samples, const std::string& measure, const std::string& program)
+{
+    const auto programs = samples.find(measure);
+    if (programs == samples.end() || programs->second.count(program) == 0) {
+        return 0;
+    }
+    return summarise(programs->second.at(program)).median;
+}
+
+bool measured(const Samples& samples, const std::string& measure, const std::string& program)
+{
+    const auto programs = samples.find(measure);
+    return programs != samples.end() && programs->second.count(program) != 0;
+}
+
+std::string describe(const Goal& goal)
+{
+    if (goal.reference.empty()) {
+        return goal.measure + ": vantrelle ≤ " + formatNumber(goal.limit);
+    }
+    std::string text = goal.measure + ": vantrelle ≤ " + formatRatio(goal.limit) + " × " + goal.reference;
+    if (!goal.referenceMeasure.empty()) {
+        text += " (" + goal.referenceMeasure + ")";
+    }
+    return text;
+}
 
 std::string report(const Samples& samples, const std::vector<Goal>& goals)
 {
@@ -295,79 +419,53 @@ std::string report(const Samples& samples, const std::vector<Goal>& goals)
                 << " | " << formatNumber(s.median) << " | " << formatNumber(s.max) << " | " << ratio << " |\n";
         }
     }
-    out << "\n| goal | ratio of medians | met |\n| --- | --- | --- |\n";
+    out << "\n| goal | median, or ratio of medians | met |\n| --- | --- | --- |\n";
     for (const Goal& goal : goals) {
-        const auto programs = samples.find(goal.measure);
-        if (programs == samples.end() || programs->second.count("vantrelle") == 0 ||
-            programs->second.count(goal.reference) == 0) {
-            out << "| " << goal.measure << ": vantrelle ≤ " << formatRatio(goal.limit) << " × " << goal.reference
-                << " | not measured | |\n";
+        const std::string& theirMeasure = goal.referenceMeasure.empty() ? goal.measure : goal.referenceMeasure;
+        if (!measured(samples, goal.measure, "vantrelle") ||
+            (!goal.reference.empty() && !measured(samples, theirMeasure, goal.reference))) {
+            out << "| " << describe(goal) << " | not measured | |\n";
             continue;
         }
-        const double ours = summarise(programs->second.at("vantrelle")).median;
-        const double theirs = summarise(programs->second.at(goal.reference)).median;
-        const double ratio = theirs > 0 ? ours / theirs : 0;
+        const double ours = medianOf(samples, goal.measure, "vantrelle");
+        const double theirs = goal.reference.empty() ? 1.0 : medianOf(samples, theirMeasure, goal.reference);
+        const double value = theirs > 0 ? ours / theirs : 0;
         // One more decimal than the table above, so that a ratio just over
         // its limit does not read as equal to it.
-        char preciseRatio[32];
-        std::snprintf(preciseRatio, sizeof preciseRatio, "%.3f", ratio);
-        out << "| " << goal.measure << ": vantrelle ≤ " << formatRatio(goal.limit) << " × " << goal.reference << " | "
-            << preciseRatio << " | " << (ratio <= goal.limit ? "yes" : "**no**") << " |\n";
+        char precise[32];
+        std::snprintf(precise, sizeof precise, "%.3f", value);
+        out << "| " << describe(goal) << " | " << precise << " | " << (value <= goal.limit ? "yes" : "**no**")
+            << " |\n";
     }
     return out.str();
 }
 
-double medianOf(const Samples& samples, const std::string& measure, const std::string& program)
+// Each question beside the floor: what glutInit and a bare window cost. A
+// program's question counts as shown with its text where it has any.
+std::string floorTable(const Samples& samples, const std::vector<std::string>& askers)
 {
-    const auto programs = samples.find(measure);
-    if (programs == samples.end() || programs->second.count(program) == 0) {
-        return 0;
-    }
-    return summarise(programs->second.at(program)).median;
-}
-
-// Why the question cannot come three times sooner than zenity's: the program
-// must initialise GLUT first, and that alone is the floor.
-std::string floorNote(const Samples& samples)
-{
-    const std::string& measure = toQuestion;
-    const double floor = medianOf(samples, measure, "ref_glut_ask");
-    const double zenity = medianOf(samples, measure, "zenity");
-    const double bare = medianOf(samples, measure, "ref_xlib");
-    if (floor <= 0 || zenity <= 0) {
+    const double floor = medianOf(samples, toMapped, floorProgram);
+    if (floor <= 0) {
         return "";
     }
-    std::ostringstream note;
-    note << "\n## The question against zenity\n\n"
-         << "ref_glut_ask does only what vantrelle must do before it can ask (glutInit, the display mode, one bare "
-         << "window) and takes " << formatNumber(floor) << " ms, against " << formatNumber(bare)
-         << " ms for the bare window alone. freeglut 3.4's glutInit opens GLX as it starts, which loads Mesa's "
-         << "libGLX_mesa, its swrast DRI driver and LLVM, some forty shared libraries (`strace -e openat` on "
-         << "ref_glut_ask lists them). Three times faster than zenity (" << formatNumber(zenity) << " ms) would be "
-         << formatNumber(zenity / 3.0) << " ms"
-         << (zenity / 3.0 < floor ? ", below that floor: the goal cannot be met while GLUT is initialised before "
-                                    "the question, which the start-up order requires.\n"
-                                  : ".\n");
-    const double ours = medianOf(samples, measure, "vantrelle");
-    const double xft = medianOf(samples, measure, "ref_xft");
-    if (ours > 0 && xft > 0) {
-        note << "\n## The question box's own cost\n\n"
-             << "vantrelle asks " << formatNumber(ours - floor) << " ms after ref_glut_ask (ratio "
-             << formatRatio(ours / floor) << "). That is the question box: its own connection, fontconfig's start-up "
-             << "on Xft's first font, the measuring and the window's properties. ref_xft, a bare window with one Xft "
-             << "font, takes " << formatNumber(xft - bare) << " ms longer than ref_xlib: fontconfig reading "
-             << "/etc/fonts and its caches, the price of antialiased text (xmessage, with core fonts, does not pay "
-             << "it).";
-        const double allowance = questionLimit * floor - floor;
-        if (ours > questionLimit * floor) {
-            note << " The goal leaves the box " << formatNumber(allowance) << " ms over ref_glut_ask; one Xft font "
-                 << "alone (ref_xft against ref_xlib) takes " << formatNumber(xft - bare)
-                 << " of them, so the rest of the box has " << formatNumber(allowance - (xft - bare))
-                 << " ms, and it takes " << formatNumber(ours - floor - (xft - bare)) << ".";
+    std::ostringstream out;
+    out << "\n## The question against the floor\n\n"
+        << floorProgram << " does only what vantrelle must do before it can ask: glutInit (freeglut 3.4 opens GLX "
+        << "there, which loads Mesa's libGLX_mesa, its swrast DRI driver and LLVM), the display mode, and one bare "
+        << "window mapped: " << formatNumber(floor) << " ms, the floor. Medians; a question with text counts as "
+        << "shown once its text's ink is on screen (the question box's once both labels are).\n\n"
+        << "| program | mapped (ms) | ÷ floor | shown with its text (ms) | ÷ floor |\n"
+        << "| --- | --- | --- | --- | --- |\n";
+    for (const std::string& program : askers) {
+        const double mapped = medianOf(samples, toMapped, program);
+        const double text = medianOf(samples, toText, program);
+        if (mapped <= 0) {
+            continue;
         }
-        note << "\n";
+        out << "| " << program << " | " << formatNumber(mapped) << " | " << formatRatio(mapped / floor) << " | "
+            << (text > 0 ? formatNumber(text) : "") << " | " << (text > 0 ? formatRatio(text / floor) : "") << " |\n";
     }
-    return note.str();
+    return out.str();
 }
 
 // Where vantrelle's time from exec to the first frame goes, beside the
@@ -420,20 +518,28 @@ int main(int argc, char** argv)
     struct Asker {
         std::string name;
         std::vector<std::string> command;
-        bool draws;  // answered, it goes on to the triangle
+        Shows shows;
+        bool draws = false;                           // answered, it goes on to the triangle
+        FontCaches fontCaches = FontCaches::written;  // as set up anew for each run
     };
     std::vector<Asker> askers = {
-        {"vantrelle", {vantrelle}, true},
-        {"ref_glut_answer", {dir + "/ref_glut_answer"}, true},
-        {"ref_glut_ask", {dir + "/ref_glut_ask"}, false},
-        {"ref_xlib", {dir + "/ref_xlib"}, false},
-        {"ref_xft", {dir + "/ref_xft"}, false},
+        {"vantrelle", {vantrelle}, Shows::labels, true},
+        {freshAccount, {vantrelle}, Shows::labels, false, FontCaches::freshAccount},
+        {noFontCaches, {vantrelle}, Shows::labels, false, FontCaches::empty},
+        {"ref_glut_answer", {dir + "/ref_glut_answer"}, Shows::window, true},
+        {floorProgram, {dir + "/" + floorProgram}, Shows::window},
+        {"ref_xlib", {dir + "/ref_xlib"}, Shows::window},
+        {"ref_xft", {dir + "/ref_xft"}, Shows::window},
     };
+    // Other dialogs with the same question, each timed to its text on screen.
+    if (access((dir + "/ref_sdl_ask").c_str(), X_OK) == 0) {
+        askers.push_back({"SDL_ShowMessageBox", {dir + "/ref_sdl_ask"}, Shows::text});
+    }
     if (installed("zenity")) {
-        askers.push_back({"zenity", {"zenity", "--question", "--text=" + facts::question}, false});
+        askers.push_back({"zenity --question", {"zenity", "--question", "--text=" + facts::question}, Shows::text});
     }
     if (installed("xmessage")) {
-        askers.push_back({"xmessage", {"xmessage", "-buttons", "Yes,No", facts::question}, false});
+        askers.push_back({"xmessage", {"xmessage", "-buttons", "Yes,No", facts::question}, Shows::text});
     }
     const std::vector<std::pair<std::string, std::vector<std::string>>> drawers = {
         {"ref_glx", {dir + "/ref_glx"}},
@@ -444,7 +550,15 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     for (int run = 0; run < runs; ++run) {
         for (const Asker& asker : askers) {
-            bench.question(asker.name, asker.command, asker.draws);
+            const ScratchDir scratch;
+            std::vector<std::string> environment = environmentFor(server);
+            if (asker.fontCaches == FontCaches::freshAccount) {
+                setVariable(environment, "HOME", scratch.path());
+                setVariable(environment, "XDG_CACHE_HOME", scratch.path() + "/.cache");
+            } else if (asker.fontCaches == FontCaches::empty) {
+                useFontconfigWithEmptyCaches(environment, scratch);
+            }
+            bench.question(asker.name, asker.command, asker.shows, asker.draws, environment);
         }
         for (const auto& [name, command] : drawers) {
             bench.firstFrame(name, command);
@@ -458,12 +572,19 @@ int main(int argc, char** argv)
     }
 
     const std::vector<Goal> goals = {
-        {toQuestion, "ref_glut_ask", questionLimit}, {toQuestion, "zenity", 1.0 / 3.0},
-        {answerToFrame, "ref_glut_answer", 1.2},     {"resize round trip, median of 100 (ms)", "ref_glx", 1.2},
+        {toText, floorProgram, questionLimit, toMapped},
+        {toText, "zenity --question", 1.0 / 3.0},
+        {answerToFrame, "ref_glut_answer", 1.0},
+        {"idle CPU over 5 s (ticks)", "", 0.0},
+        {"resize round trip, median of 100 (ms)", "ref_glx", 1.2},
         {"peak memory (MiB)", "ref_glx", 1.1},
     };
+    std::vector<std::string> askerNames;
+    for (const Asker& asker : askers) {
+        askerNames.push_back(asker.name);
+    }
     std::string table = report(bench.samples, goals);
-    table += floorNote(bench.samples);
+    table += floorTable(bench.samples, askerNames);
     table += firstFrameNote(bench.samples);
     std::printf("\n%s", table.c_str());
 

@@ -68,11 +68,16 @@ std::vector<Rect> areasOf(const Capture& picture, Rgb colour)
 
 }  // namespace
 
-bool findQuestionButtons(Display* display, Window box, QuestionButtons& found)
+std::vector<Rect> questionButtonFaces(const Capture& picture)
 {
     const Rgb buttonFace{0xfa, 0xfa, 0xfa};
+    return areasOf(picture, buttonFace);
+}
+
+bool findQuestionButtons(Display* display, Window box, QuestionButtons& found)
+{
     const Rect where = geometryOnRoot(display, box);
-    const std::vector<Rect> faces = areasOf(Capture(display, where), buttonFace);
+    const std::vector<Rect> faces = questionButtonFaces(Capture(display, where));
     if (faces.size() != 2) {
         return false;
     }
