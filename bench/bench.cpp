@@ -82,18 +82,20 @@ bool shown(Shows shows, const Capture& picture)
     return false;
 }
 
-// Polls the window's pixels without pause until it shows what it should; as
-// pollForTriangle, the resolution is one capture.
-bool pollUntilShown(Display* d, Window w, Shows shows, std::chrono::milliseconds timeout)
+// Polls the window's pixels without pause until it shows what it should, and
+// gives the time the capture that first showed it was asked for: the server
+// had it on screen by then, or within that one capture (about 1 ms).
+std::optional<Clock::time_point> pollUntilShown(Display* d, Window w, Shows shows, std::chrono::milliseconds timeout)
 {
     const Rect where = geometryOnRoot(d, w);
     const auto deadline = Clock::now() + timeout;
     while (Clock::now() < deadline) {
+        const auto asked = Clock::now();
         if (shown(shows, Capture(d, where))) {
-            return true;
+            return asked;
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 // Polls the window's pixels without pause until the triangle is right for
@@ -176,10 +178,11 @@ public:
         }
         samples[toMapped][name].push_back(millisecondsSince(start));
         if (shows != Shows::window) {
-            if (!pollUntilShown(d_, *mapped, shows, 10s)) {
+            const std::optional<Clock::time_point> shownAt = pollUntilShown(d_, *mapped, shows, 10s);
+            if (!shownAt) {
                 std::fprintf(stderr, "%s: no text within 10 s of its window\n", name.c_str());
             } else {
-                samples[toText][name].push_back(millisecondsSince(start));
+                samples[toText][name].push_back(std::chrono::duration<double, std::milli>(*shownAt - start).count());
             }
         }
         if (!draws) {
