@@ -8,6 +8,7 @@ set(vantrelle_opengl_components OpenGL GLX)
 macro(vantrelle_x11_libraries)
   find_package(GLUT REQUIRED)
   find_package(X11 REQUIRED)
+  find_package(Threads REQUIRED)
   foreach(library Xft Xrandr Xinerama)
     if(NOT TARGET X11::${library})
       string(TOLOWER ${library} package)
@@ -33,10 +34,12 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/keys.cpp
     src/question_box/x11/layout.cpp
     src/question_box/x11/monitor.cpp
+    src/question_box/x11/preparation.cpp
     src/question_box/x11/wm_hints.cpp
     src/question_box/x11/x_errors.cpp)
   # RandR lists the monitors a dialog is centred on; Xinerama where it has none.
-  target_link_libraries(${target} PRIVATE ${platform} X11::X11 X11::Xft X11::Xrandr X11::Xinerama)
+  # The box is prepared on a thread of its own while glutInit runs.
+  target_link_libraries(${target} PRIVATE ${platform} X11::X11 X11::Xft X11::Xrandr X11::Xinerama Threads::Threads)
 endfunction()
 
 function(vantrelle_x11_program target)

@@ -3,6 +3,9 @@
 
 #include "question_box/question_box.h"
 
+// The system's message box needs nothing made before it is called.
+void prepareQuestion() {}
+
 bool askYesNo(const char* caption, const char* text)
 {
     return MessageBoxA(nullptr, text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;

@@ -83,12 +83,24 @@ struct Box {
     bool pointerIn = false;  // whether the pointer is still on that button
 };
 
+// preparation.cpp: the box as far as it can be made before its question is
+// known: its connection, both fonts, the colours, the monitor, and the
+// labels' glyphs; or why it cannot be shown. The display is null where it
+// could not be opened, with its name as the detail.
+struct PreparedBox {
+    Box box;
+    const char* failure = nullptr;
+    const char* detail = nullptr;
+};
+// What prepareQuestion() started, once it is done; made here and now where
+// nothing was started.
+PreparedBox takePreparedBox();
+
 // fonts.cpp: the text font, sized for the screen's Xft.dpi; false where the
 // server has none at all.
 bool openTextFont(Box& box);
-// The icon's "?" font, wanted only for the first drawing, so that it can be
-// opened while the box is on its way to the screen. The text font stands in
-// where it is missing.
+// The icon's "?" font, sized for the icon that the text font gives. The
+// text font stands in where it is missing.
 void openMarkFont(Box& box);
 void closeFonts(Box& box);
 bool isOpen(const BoxFont& font);
@@ -100,8 +112,10 @@ int textWidth(Display* display, const BoxFont& font, const TextLine& line);
 bool allocateColours(Box& box);
 void freeColours(Box& box);
 
-// layout.cpp: lays the box out no wider than maxWidth where the words allow
-// it: the text is wrapped at spaces onto as many lines as it takes.
+// layout.cpp: the side of the icon beside text in the font.
+int iconSide(const BoxFont& font);
+// Lays the box out no wider than maxWidth where the words allow it: the
+// text is wrapped at spaces onto as many lines as it takes.
 BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int maxWidth);
 // Moves the content by (dx, dy) within the window.
 void shiftLayout(BoxLayout& layout, int dx, int dy);

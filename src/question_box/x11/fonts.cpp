@@ -62,7 +62,7 @@ void openMarkFont(Box& box)
         return;
     }
     char markName[64];
-    std::snprintf(markName, sizeof markName, "sans:bold:pixelsize=%d", box.layout.icon.height * 3 / 4);
+    std::snprintf(markName, sizeof markName, "sans:bold:pixelsize=%d", iconSide(box.textFont) * 3 / 4);
     box.markFont.xft = XftFontOpenName(box.display, box.screen, markName);
 }
 

@@ -32,22 +32,11 @@ bool createWindow(Box& box, XErrorScope& errors, const char* caption)
     return true;
 }
 
-// Makes everything the box needs on its open connection; on failure says why
-// and leaves what was made for closeBox().
+// Makes the rest of what the box needs on its prepared connection, now that
+// the question is known; on failure says why and leaves what was made for
+// closeBox().
 bool openBox(Box& box, XErrorScope& errors, const char* caption, const char* text)
 {
-    box.screen = DefaultScreen(box.display);
-    box.visual = DefaultVisual(box.display, box.screen);
-    box.colormap = DefaultColormap(box.display, box.screen);
-    if (!openTextFont(box)) {
-        reportFailure(caption, "no usable font");
-        return false;
-    }
-    if (!allocateColours(box)) {
-        reportFailure(caption, "cannot allocate colours");
-        return false;
-    }
-    box.monitor = dialogMonitor(box.display, box.screen);
     // Half a line each side leaves room for a window manager's frame.
     const int line = ascent(box.textFont) + descent(box.textFont);
     box.layout = layOut(box.display, box.textFont, text, box.monitor.width - line);
@@ -212,18 +201,22 @@ Answer handle(Box& box, XEvent& event)
 // connection's error scope.
 bool askYesNo(const char* caption, const char* text)
 {
-    Box box;
-    box.display = XOpenDisplay(nullptr);
+    PreparedBox prepared = takePreparedBox();
+    Box& box = prepared.box;
     if (box.display == nullptr) {
-        reportFailure(caption, "cannot open display", XDisplayName(nullptr));
+        reportFailure(caption, prepared.failure, prepared.detail);
         return false;
     }
     XErrorScope errors(box.display);
     Answer answer = Answer::no;
-    if (openBox(box, errors, caption, text)) {
+    if (prepared.failure != nullptr) {
+        reportFailure(caption, prepared.failure);
+    } else if (openBox(box, errors, caption, text)) {
         XMapRaised(box.display, box.window);
-        XFlush(box.display);
-        openMarkFont(box);  // while the server and window manager map the box
+        // Drawn with the map, in one flush: with no window manager between,
+        // the first frame on screen has its text. A window manager that maps
+        // the box itself sends an Expose, which draws it again.
+        drawBox(box);
         answer = Answer::pending;
         while (answer == Answer::pending) {
             XEvent event;
