@@ -304,45 +304,15 @@ std::string loadAverage()
     return oneMinute;
 }
 
-// Sets the variable in the environment, in place of the entry it had.
-void setVariable(std::vector<std::string>& environment, const std::string& name, const std::string& value)
+// Sets an entry ("NAME=value") in the environment, in place of the one of
+// that name it had.
+void setEntry(std::vector<std::string>& environment, const std::string& entry)
 {
-    const std::string prefix = name + "=";
+    const std::string prefix = entry.substr(0, entry.find('=') + 1);
     environment.erase(std::remove_if(environment.begin(), environment.end(),
-                                     [&](const std::string& entry) { return entry.rfind(prefix, 0) == 0; }),
+                                     [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }),
                       environment.end());
-    environment.push_back(prefix + value);
-}
-
-// The system's fontconfig set-up with its caches moved to an empty folder,
-// as on a first run before any cache is written: fontconfig scans every
-// font folder. Left as it is where the set-up cannot be read.
-void useFontconfigWithEmptyCaches(std::vector<std::string>& environment, const ScratchDir& scratch)
-{
-    const std::string system = readFile("/etc/fonts/fonts.conf");
-    if (system.empty()) {
-        return;
-    }
-    std::string config;
-    std::istringstream lines(system);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find("<cachedir") != std::string::npos) {
-            continue;
-        }
-        if (line.find("</fontconfig>") != std::string::npos) {
-            config += "\t<cachedir>" + scratch.path() + "/cache</cachedir>\n";
-        }
-        // Relative includes are found beside the configuration file.
-        const std::string relative = ">conf.d<";
-        const size_t at = line.find(relative);
-        if (at != std::string::npos) {
-            line.replace(at, relative.size(), ">/etc/fonts/conf.d<");
-        }
-        config += line + "\n";
-    }
-    const std::string path = scratch.path() + "/fonts.conf";
-    writeFile(path, config);
-    setVariable(environment, "FONTCONFIG_FILE", path);
+    environment.push_back(entry);
 }
 
 bool installed(const char* program)
@@ -556,10 +526,10 @@ int main(int argc, char** argv)
             const ScratchDir scratch;
             std::vector<std::string> environment = environmentFor(server);
             if (asker.fontCaches == FontCaches::freshAccount) {
-                setVariable(environment, "HOME", scratch.path());
-                setVariable(environment, "XDG_CACHE_HOME", scratch.path() + "/.cache");
+                setEntry(environment, "HOME=" + scratch.path());
+                setEntry(environment, "XDG_CACHE_HOME=" + scratch.path() + "/.cache");
             } else if (asker.fontCaches == FontCaches::empty) {
-                useFontconfigWithEmptyCaches(environment, scratch);
+                setEntry(environment, fontconfigWithEmptyCaches(scratch));
             }
             bench.question(asker.name, asker.command, asker.shows, asker.draws, environment);
         }
