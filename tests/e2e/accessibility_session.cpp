@@ -5,9 +5,7 @@
 #include <dbus/dbus.h>
 #include <sys/stat.h>
 
-#include <cstring>
-#include <fstream>
-#include <sstream>
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -15,19 +13,6 @@ const char* const probeScript = TESTS_SOURCE_DIR "/e2e/atspi_probe.py";
 // Debian's python3, which has python3-pyatspi, whatever python3 is first on PATH.
 const char* const python = "/usr/bin/python3";
 const char* const busLauncher = "/usr/libexec/at-spi-bus-launcher";
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path) << text;
-}
 
 std::string makeDir(const std::string& path)
 {
@@ -220,19 +205,19 @@ ScreenReader::ScreenReader(const XServer& server, const SessionBus& session)
 {
     std::vector<std::string> environment = sessionEnvironment(server, &session);
     home_ = server.scratchPath() + "/home";
-    writeText(home_ + "/.asoundrc", "pcm.!default { type null }\n");
+    writeFile(home_ + "/.asoundrc", "pcm.!default { type null }\n");
     const std::string config = makeDir(server.scratchPath() + "/speech-dispatcher");
     const std::string socket = config + "/speechd.sock";
     speechFile_ = server.scratchPath() + "/speech.txt";
-    writeText(speechFile_, "");
+    writeFile(speechFile_, "");
     // sd_generic runs the command for each utterance with $DATA in it,
     // quotes escaped for the shell.
     makeDir(config + "/modules");
-    writeText(config + "/modules/capture.conf", "GenericExecuteSynth \"printf '%s\\\\n' '$DATA' >> " + speechFile_ +
+    writeFile(config + "/modules/capture.conf", "GenericExecuteSynth \"printf '%s\\\\n' '$DATA' >> " + speechFile_ +
                                                     "\"\n"
                                                     "AddVoice \"en\" \"MALE1\" \"en\"\n"
                                                     "GenericLanguage \"en\" \"en\" \"utf-8\"\n");
-    writeText(config + "/speechd.conf",
+    writeFile(config + "/speechd.conf",
               "CommunicationMethod \"unix_socket\"\n"
               "SocketPath \"" +
                   socket +
@@ -250,7 +235,7 @@ ScreenReader::ScreenReader(const XServer& server, const SessionBus& session)
     struct stat seen {};
     if (!waitFor(server.display(), 20s, [&] { return stat(socket.c_str(), &seen) == 0; })) {
         failure_ =
-            "speech-dispatcher did not start: " + dispatcher_->err() + readAll(config + "/speech-dispatcher.log");
+            "speech-dispatcher did not start: " + dispatcher_->err() + readFile(config + "/speech-dispatcher.log");
         return;
     }
     environment.push_back("SPEECHD_ADDRESS=unix_socket:" + socket);
@@ -264,5 +249,5 @@ ScreenReader::ScreenReader(const XServer& server, const SessionBus& session)
 
 std::string ScreenReader::speech() const
 {
-    return readAll(speechFile_);
+    return readFile(speechFile_);
 }

@@ -13,10 +13,9 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+using namespace std::chrono_literals;
 
-const char* const caption = "Start FullScreen?";
-const char* const questionText = "Click Yes to go to full screen (Recommended)";
+namespace {
 
 std::vector<std::string> lines(const std::string& text)
 {
@@ -94,7 +93,7 @@ protected:
     {
         ProbeResult tree;
         const bool onBus = waitFor(d, 30s, [&] {
-            tree = probe(environment(), {"tree", "vantrelle"});
+            tree = probe(environment(), {"tree", facts::resourceName});
             return tree.ok;
         });
         EXPECT_TRUE(onBus) << tree.out << program->err();
@@ -125,9 +124,9 @@ TEST_F(Accessibility, ShowsAnAlertNamedByTheCaptionWithTheTextAndYesThenNo)
     ASSERT_EQ(tree.size(), 5U) << testing::PrintToString(tree);
 
     const std::vector<std::string> expected = {
-        R"x(application "vantrelle" [])x",
-        R"x(  alert "Start FullScreen?" [active enabled modal sensitive showing visible])x",
-        R"x(    label "Click Yes to go to full screen (Recommended)" [enabled sensitive showing visible])x",
+        "application \"" + facts::resourceName + "\" []",
+        "  alert \"" + facts::caption + "\" [active enabled modal sensitive showing visible]",
+        "    label \"" + facts::question + "\" [enabled sensitive showing visible]",
         R"x(    push button "Yes" [default enabled focusable focused sensitive showing visible] actions=[click])x",
         R"x(    push button "No" [enabled focusable sensitive showing visible] actions=[click])x",
     };
@@ -191,7 +190,7 @@ TEST_P(FocusEvents, AreSentForTheArrivalAndEachMove)
     startBox({ASK_QUESTION_EXECUTABLE});
     ASSERT_TRUE(waitFor(d, 20s, [&] { return focusGained(*watcher).size() == 1; })) << watcher->out();
     const std::string arrival = watcher->out();
-    const size_t activated = arrival.find(R"(window:activate 0 "Start FullScreen?" alert)");
+    const size_t activated = arrival.find("window:activate 0 \"" + facts::caption + "\" alert");
     EXPECT_NE(activated, std::string::npos) << arrival;
     EXPECT_LT(activated, arrival.find(R"(object:state-changed:focused 1 "Yes")")) << arrival;
     EXPECT_EQ(focusGained(*watcher), std::vector<std::string>{yesButton});
@@ -243,16 +242,14 @@ TEST_P(ClickAction, AnswersAsAClickDoes)
     startAccessibilityBus();
     startBox({ASK_QUESTION_EXECUTABLE});
     readTree();
-    const ProbeResult clicked = probe(environment(), {"click", "vantrelle", GetParam().button});
+    const ProbeResult clicked = probe(environment(), {"click", facts::resourceName, GetParam().button});
     EXPECT_EQ(clicked.out, "done\n");
-    ASSERT_TRUE(program->waitForExit(20s));
-    EXPECT_EQ(program->out(), GetParam().answer);
-    EXPECT_EQ(program->exitStatus(), 0);
+    expectAnswer(GetParam().answer.c_str());
     expectQuietStderr(program->err());
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, ClickAction,
-                         testing::Values(ClickCase{"Yes", "Yes", "yes\n"}, ClickCase{"No", "No", "no\n"}), CaseName());
+                         testing::Values(ClickCase{"Yes", "Yes", "yes"}, ClickCase{"No", "No", "no"}), CaseName());
 
 // A program that stayed registered with nobody answering would make screen
 // readers wait on time-outs for as long as the picture runs.
@@ -312,9 +309,8 @@ TEST_P(Switch, PutsTheBoxOnTheBusOnlyWhenAccessibilityIsOn)
             EXPECT_FALSE(session->hasOwner("org.a11y.Bus")) << "the accessibility service was started";
         }
     }
-    typeKey(d, "y");
-    ASSERT_TRUE(program->waitForExit(20s));
-    EXPECT_EQ(program->out(), "yes\n");
+    answer("y");
+    expectAnswer("yes");
     EXPECT_EQ(program->err(), "");
 }
 
@@ -341,16 +337,15 @@ TEST_F(Accessibility, OrcaReadsTheBoxAsItComesAndEachButtonTabReaches)
         return waitFor(d, 20s, [&] { return orca.speech().find(words, from) != std::string::npos; });
     };
     const size_t before = orca.speech().size();
-    EXPECT_TRUE(spoken(std::string("alert ") + caption, before)) << orca.speech();
-    EXPECT_TRUE(spoken(questionText, before)) << orca.speech();
+    EXPECT_TRUE(spoken("alert " + facts::caption, before)) << orca.speech();
+    EXPECT_TRUE(spoken(facts::question, before)) << orca.speech();
     EXPECT_TRUE(spoken("Yes push button", before)) << orca.speech();
 
     const size_t beforeTab = orca.speech().size();
     typeKey(d, "Tab");
     EXPECT_TRUE(spoken("No push button", beforeTab)) << orca.speech();
     typeKey(d, "Return");
-    ASSERT_TRUE(program->waitForExit(20s));
-    EXPECT_EQ(program->out(), "no\n");
+    expectAnswer("no");
 }
 
 }  // namespace
