@@ -250,20 +250,6 @@ std::string loadAverage()
     return oneMinute;
 }
 
-// The environment without the entries that start with any of the prefixes.
-std::vector<std::string> environmentWithout(const std::vector<std::string>& environment,
-                                            const std::vector<std::string>& prefixes)
-{
-    std::vector<std::string> kept;
-    for (const std::string& entry : environment) {
-        if (std::none_of(prefixes.begin(), prefixes.end(),
-                         [&](const std::string& prefix) { return entry.rfind(prefix, 0) == 0; })) {
-            kept.push_back(entry);
-        }
-    }
-    return kept;
-}
-
 const std::string vantrelleOnSessionBus = "vantrelle, session bus, accessibility off";
 
 // A private session bus with no accessibility service on it; null where
@@ -478,21 +464,23 @@ int main(int argc, char** argv)
     struct Asker {
         std::string name;
         std::vector<std::string> command;
-        bool draws;  // answered, it goes on to the triangle
-        std::vector<std::string> environment = {};
+        bool draws;                                 // answered, it goes on to the triangle
+        std::vector<std::string> environment = {};  // environmentFor(server) when empty
     };
-    // vantrelle with no session bus and, as on a desktop without a screen
-    // reader, with one whose accessibility service is not running: the box
-    // then asks the bus once whether accessibility is on, and loads nothing.
-    const std::vector<std::string> withoutBus = environmentWithout(environmentFor(server), {"DBUS_", "AT_SPI_"});
     std::vector<Asker> askers = {
-        {"vantrelle", {vantrelle}, true, withoutBus},     {"ref_glut_answer", {dir + "/ref_glut_answer"}, true},
-        {"ref_glut_ask", {dir + "/ref_glut_ask"}, false}, {"ref_xlib", {dir + "/ref_xlib"}, false},
+        {"vantrelle", {vantrelle}, true},
+        {"ref_glut_answer", {dir + "/ref_glut_answer"}, true},
+        {"ref_glut_ask", {dir + "/ref_glut_ask"}, false},
+        {"ref_xlib", {dir + "/ref_xlib"}, false},
         {"ref_xft", {dir + "/ref_xft"}, false},
     };
+    // vantrelle, with no session bus above, as on a desktop without a screen
+    // reader: a session bus whose accessibility service is not running. The
+    // box then asks the bus once whether accessibility is on, and loads
+    // nothing more.
     const std::unique_ptr<Program> sessionBus = startSessionBus(server);
     if (sessionBus != nullptr) {
-        std::vector<std::string> withBus = withoutBus;
+        std::vector<std::string> withBus = environmentFor(server);
         withBus.push_back("DBUS_SESSION_BUS_ADDRESS=" + busAddress(*sessionBus));
         askers.push_back({vantrelleOnSessionBus, {vantrelle}, true, withBus});
     }
