@@ -332,11 +332,11 @@ TEST_F(Accessibility, OrcaReadsTheBoxAsItComesAndEachButtonTabReaches)
     startAccessibilityBus();
     const ScreenReader orca(*server, *session);
     ASSERT_EQ(orca.failure(), "");
-    startBox({ASK_QUESTION_EXECUTABLE});
     const auto spoken = [&](const std::string& words, size_t from) {
         return waitFor(d, 20s, [&] { return orca.speech().find(words, from) != std::string::npos; });
     };
     const size_t before = orca.speech().size();
+    startBox({ASK_QUESTION_EXECUTABLE});
     EXPECT_TRUE(spoken("alert " + facts::caption, before)) << orca.speech();
     EXPECT_TRUE(spoken(facts::question, before)) << orca.speech();
     EXPECT_TRUE(spoken("Yes push button", before)) << orca.speech();
