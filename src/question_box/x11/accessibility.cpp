@@ -5,6 +5,7 @@
 #include "question_box/x11/accessibility_libraries.h"
 #include "question_box/x11/box.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -179,8 +180,8 @@ void actionInit(gpointer iface, gpointer /*data*/)
 // The box's types: a part, a part with a place on the screen, and of those
 // the alert, a window, and the buttons, which act.
 struct PartTypes {
-    GType application;
-    GType label;
+    GType part;
+    GType area;
     GType alert;
     GType button;
 };
@@ -193,7 +194,7 @@ GType registerType(GType parent, const char* name, GClassInitFunc classInit, GIn
     info.class_init = classInit;
     info.instance_size = sizeof(PartObject);
     const GType type = calls->g_type_register_static(parent, name, &info, static_cast<GTypeFlags>(0));
-    if (withInterface != nullptr || interface != 0) {
+    if (interface != 0) {
         GInterfaceInfo implementation{withInterface, nullptr, nullptr};
         calls->g_type_add_interface_static(type, interface, &implementation);
     }
@@ -204,11 +205,11 @@ const PartTypes& partTypes()
 {
     static const PartTypes types = [] {
         PartTypes t{};
-        t.application = registerType(calls->atk_object_get_type(), "VantrellePart", partClassInit, nullptr, 0);
-        t.label = registerType(t.application, "VantrelleArea", nullptr, componentInit, calls->atk_component_get_type());
+        t.part = registerType(calls->atk_object_get_type(), "VantrellePart", partClassInit, nullptr, 0);
+        t.area = registerType(t.part, "VantrelleArea", nullptr, componentInit, calls->atk_component_get_type());
         // A window's signals are its interface's own, with nothing to implement.
-        t.alert = registerType(t.label, "VantrelleAlert", nullptr, nullptr, calls->atk_window_get_type());
-        t.button = registerType(t.label, "VantrelleButton", nullptr, actionInit, calls->atk_action_get_type());
+        t.alert = registerType(t.area, "VantrelleAlert", nullptr, nullptr, calls->atk_window_get_type());
+        t.button = registerType(t.area, "VantrelleButton", nullptr, actionInit, calls->atk_action_get_type());
         return t;
     }();
     return types;
@@ -219,11 +220,11 @@ GType typeOf(Part part)
     const PartTypes& types = partTypes();
     switch (part) {
     case application:
-        return types.application;
+        return types.part;
     case alert:
         return types.alert;
     case message:
-        return types.label;
+        return types.area;
     default:
         return types.button;
     }
@@ -393,9 +394,14 @@ BoxRect BoxAccessibility::area(Part part) const
     case alert:
         return {0, 0, box_.windowWidth, box_.windowHeight};
     case message: {
+        // The lines, from above the first baseline by about an ascent, as
+        // wide as the text column, which ends where the buttons do.
         const int top = layout.textBaseline - layout.lineHeight * 4 / 5;
-        return {layout.textX, top, layout.buttons[noButton].x + layout.buttons[noButton].width - layout.textX,
-                layout.lineCount * layout.lineHeight};
+        int right = 0;
+        for (const BoxRect& button : layout.buttons) {
+            right = std::max(right, button.x + button.width);
+        }
+        return {layout.textX, top, right - layout.textX, layout.lineCount * layout.lineHeight};
     }
     case yesPart:
     case noPart:
