@@ -1,5 +1,5 @@
-// Where the question box's icon, text lines and buttons go.
-#include "platform/box_x11.h"
+// The question box's layout: where its icon, text lines and buttons go.
+#include "question_box/x11/box.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,7 +21,7 @@ int wrap(Display* display, const BoxFont& font, const char* text, int room, Text
             if (next != end && text[next] != ' ') {
                 continue;
             }
-            if (lineEnd > start && textWidth(display, font, text + start, next - start) > room) {
+            if (lineEnd > start && textWidth(display, font, {text + start, next - start}) > room) {
                 break;
             }
             lineEnd = next;
@@ -32,7 +32,7 @@ int wrap(Display* display, const BoxFont& font, const char* text, int room, Text
         if (count == maxTextLines - 1) {
             lineEnd = end;  // whatever is left, so no word goes missing
         }
-        lines[count++] = {start, lineEnd - start};
+        lines[count++] = {text + start, lineEnd - start};
         start = lineEnd;
         while (start < end && text[start] == ' ') {
             ++start;
@@ -55,7 +55,7 @@ BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int ma
     layout.lineCount = wrap(display, font, text, maxWidth - layout.textX - pad, layout.lines);
     int widest = 0;
     for (int i = 0; i < layout.lineCount; ++i) {
-        widest = std::max(widest, textWidth(display, font, text + layout.lines[i].start, layout.lines[i].length));
+        widest = std::max(widest, textWidth(display, font, layout.lines[i]));
     }
     // Text as tall as the icon or less sits on its middle; more starts at its top.
     const int textHeight = layout.lineCount * line;
@@ -64,8 +64,8 @@ BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int ma
 
     int buttonWidth = 4 * line;
     for (const char* label : buttonLabels) {
-        buttonWidth =
-            std::max(buttonWidth, textWidth(display, font, label, static_cast<int>(std::strlen(label))) + 2 * line);
+        const TextLine labelLine{label, static_cast<int>(std::strlen(label))};
+        buttonWidth = std::max(buttonWidth, textWidth(display, font, labelLine) + 2 * line);
     }
     const int buttonHeight = line + line * 3 / 4;
     const int gap = line / 2;
@@ -95,4 +95,14 @@ void shiftLayout(BoxLayout& layout, int dx, int dy)
         button.x += dx;
         button.y += dy;
     }
+}
+
+int buttonAt(const BoxLayout& layout, int x, int y)
+{
+    for (int button = 0; button < buttonCount; ++button) {
+        if (layout.buttons[button].contains(x, y)) {
+            return button;
+        }
+    }
+    return -1;
 }
