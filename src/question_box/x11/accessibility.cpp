@@ -337,7 +337,7 @@ BoxAccessibility::BoxAccessibility(Box& box, const char* caption, const char* te
     calls->atk_object_set_name(objects_[alert], caption);
     calls->atk_object_set_name(objects_[message], text);
     for (int button = 0; button < buttonCount; ++button) {
-        calls->atk_object_set_name(objects_[partOf(button)], buttonLabel(button));
+        calls->atk_object_set_name(objects_[partOf(button)], buttonLabel(box, button));
     }
     context_ = calls->g_main_context_default();
     calls->g_main_context_acquire(context_);
