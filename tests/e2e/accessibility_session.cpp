@@ -1,5 +1,4 @@
-// The session bus, the accessibility bus, the probe and Orca of the
-// accessibility tests.
+// The session bus, the accessibility bus, the probe and Orca of the accessibility tests.
 #include "accessibility_session.h"
 
 #include <dbus/dbus.h>

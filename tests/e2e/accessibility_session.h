@@ -1,6 +1,7 @@
-// What the accessibility tests run the box beside: a private session bus,
-// the accessibility bus that at-spi-bus-launcher starts on it, the reading
-// of that bus with pyatspi, and Orca speaking into a file.
+// What the accessibility tests run the box beside: session bus, accessibility bus, pyatspi probe, Orca.
+//
+// The accessibility bus is at-spi-bus-launcher's on a private session bus;
+// Orca speaks into a file.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,7 @@
-// The question box as screen readers meet it on the accessibility bus: what
-// they read, the events they hear, the action they take, when the box is
-// there at all, and what Orca says of it.
+// The question box as screen readers meet it on the accessibility bus.
+//
+// What they read, the events they hear, the action they take, when the box
+// is there at all, and what Orca says of it.
 
 // gtest, through session.h, before Xlib.
 #include "session.h"

@@ -1,5 +1,4 @@
-// The question box's accessible objects, served on the accessibility bus by
-// ATK's AT-SPI bridge from the box's own event loop.
+// The question box's accessible objects, served by ATK's AT-SPI bridge from the box's own event loop.
 #include "question_box/x11/accessibility.h"
 
 #include "question_box/x11/accessibility_libraries.h"

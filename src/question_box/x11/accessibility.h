@@ -1,6 +1,8 @@
-// The question box on the accessibility bus, where screen readers read it:
-// an alert named by the caption, holding the text and the Yes and No push
-// buttons. Everything here is loaded only when accessibility is on.
+// The question box on the accessibility bus for screen readers: the hooks its event loop calls.
+//
+// On the bus the box is an alert named by the caption, holding the text and
+// the Yes and No push buttons. Nothing of it is loaded unless accessibility
+// is on.
 #pragma once
 
 struct Box;

@@ -1,5 +1,4 @@
-// Loading the accessibility libraries at run time, and asking the session
-// bus whether anyone wants them.
+// Loading the accessibility libraries at run time, and asking the session bus whether anyone wants them.
 #include "question_box/x11/accessibility_libraries.h"
 
 #include <dlfcn.h>

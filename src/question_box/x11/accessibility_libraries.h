@@ -1,6 +1,6 @@
-// The GLib, ATK, AT-SPI bridge and D-Bus calls of the question box's
-// accessibility, looked up at run time: a session without a screen reader
-// loads none of these libraries.
+// The GLib, ATK, bridge and D-Bus calls of the box's accessibility, looked up at run time, and its on switch.
+//
+// A session without a screen reader loads none of these libraries.
 #pragma once
 
 #include <atk-bridge.h>
