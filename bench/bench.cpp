@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -118,11 +119,12 @@ public:
     // draw, the answer follows the moment the question can take it (it has
     // the keyboard), and the run also gives the time from the answer to the
     // triangle on screen and from exec to it.
-    void question(const std::string& name, const std::vector<std::string>& command, bool draws)
+    void question(const std::string& name, const std::vector<std::string>& command, bool draws,
+                  const std::vector<std::string>& environment)
     {
         drainEvents(d_);
         const auto start = Clock::now();
-        Program program(command, environmentFor(server_));
+        Program program(command, environment);
         const std::optional<Window> mapped = nextMap(d_, 20s);
         if (!mapped) {
             std::fprintf(stderr, "%s: no window within 20 s: %s\n", name.c_str(), program.err().c_str());
@@ -246,6 +248,28 @@ std::string loadAverage()
     std::string oneMinute = "unknown";
     loadavg >> oneMinute;
     return oneMinute;
+}
+
+const std::string vantrelleOnSessionBus = "vantrelle, session bus, accessibility off";
+
+// A private session bus with no accessibility service on it; null where
+// dbus-daemon is not installed.
+std::unique_ptr<Program> startSessionBus(const XServer& server)
+{
+    const std::string socket = server.scratchPath() + "/session-bus";
+    auto bus = std::make_unique<Program>(std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nosyslog",
+                                                                  "--address=unix:path=" + socket, "--print-address"},
+                                         environmentFor(server));
+    if (!waitFor(server.display(), 10s, [&] { return bus->out().find('\n') != std::string::npos; })) {
+        return nullptr;
+    }
+    return bus;
+}
+
+std::string busAddress(const Program& bus)
+{
+    const std::string out = bus.out();
+    return out.substr(0, out.find('\n'));
 }
 
 bool installed(const char* program)
@@ -372,6 +396,26 @@ std::string floorNote(const Samples& samples)
 
 // Where vantrelle's time from exec to the first frame goes, beside the
 // reference that does the same around a question of no cost, and plain GLX.
+// What the accessibility switch costs a desktop without a screen reader.
+std::string accessibilityNote(const Samples& samples)
+{
+    const double without = medianOf(samples, questionShare, "vantrelle");
+    const double with = medianOf(samples, questionShare, vantrelleOnSessionBus);
+    if (without <= 0 || with <= 0) {
+        return "";
+    }
+    std::ostringstream note;
+    note << "\n## Accessibility off\n\n"
+         << "The box loads ATK and its AT-SPI bridge only when accessibility is on, so a session without it links "
+         << "and loads none of them. With no session bus it looks at two variables; on a session bus without the "
+         << "accessibility service it asks the bus once, after the window is mapped, whether a screen reader wants "
+         << "it (libdbus, loaded for that). Until the box has the keyboard: " << formatNumber(without)
+         << " ms without a bus, " << formatNumber(with) << " ms with one (ratio " << formatRatio(with / without)
+         << "); to the window's mapping, " << formatNumber(medianOf(samples, toQuestion, "vantrelle")) << " and "
+         << formatNumber(medianOf(samples, toQuestion, vantrelleOnSessionBus)) << " ms.\n";
+    return note.str();
+}
+
 std::string firstFrameNote(const Samples& samples)
 {
     const double ours = medianOf(samples, execToFrame, "vantrelle");
@@ -420,7 +464,8 @@ int main(int argc, char** argv)
     struct Asker {
         std::string name;
         std::vector<std::string> command;
-        bool draws;  // answered, it goes on to the triangle
+        bool draws;                                 // answered, it goes on to the triangle
+        std::vector<std::string> environment = {};  // environmentFor(server) when empty
     };
     std::vector<Asker> askers = {
         {"vantrelle", {vantrelle}, true},
@@ -429,6 +474,16 @@ int main(int argc, char** argv)
         {"ref_xlib", {dir + "/ref_xlib"}, false},
         {"ref_xft", {dir + "/ref_xft"}, false},
     };
+    // vantrelle, with no session bus above, as on a desktop without a screen
+    // reader: a session bus whose accessibility service is not running. The
+    // box then asks the bus once whether accessibility is on, and loads
+    // nothing more.
+    const std::unique_ptr<Program> sessionBus = startSessionBus(server);
+    if (sessionBus != nullptr) {
+        std::vector<std::string> withBus = environmentFor(server);
+        withBus.push_back("DBUS_SESSION_BUS_ADDRESS=" + busAddress(*sessionBus));
+        askers.push_back({vantrelleOnSessionBus, {vantrelle}, true, withBus});
+    }
     if (installed("zenity")) {
         askers.push_back({"zenity", {"zenity", "--question", "--text=" + facts::question}, false});
     }
@@ -444,7 +499,8 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     for (int run = 0; run < runs; ++run) {
         for (const Asker& asker : askers) {
-            bench.question(asker.name, asker.command, asker.draws);
+            bench.question(asker.name, asker.command, asker.draws,
+                           asker.environment.empty() ? environmentFor(server) : asker.environment);
         }
         for (const auto& [name, command] : drawers) {
             bench.firstFrame(name, command);
@@ -465,6 +521,7 @@ int main(int argc, char** argv)
     std::string table = report(bench.samples, goals);
     table += floorNote(bench.samples);
     table += firstFrameNote(bench.samples);
+    table += accessibilityNote(bench.samples);
     std::printf("\n%s", table.c_str());
 
     char date[32];

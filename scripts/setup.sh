@@ -3,18 +3,19 @@
 
 # Building and running the program, and driving it on a private X server.
 build_packages=(cmake g++ make libglut-dev libglu1-mesa-dev libgl-dev libx11-dev libxft-dev libxtst-dev
-                libxrandr-dev libxinerama-dev libgl1-mesa-dri fonts-dejavu-core)
+                libxrandr-dev libxinerama-dev libgl1-mesa-dri fonts-dejavu-core pkgconf libatk-bridge2.0-dev libdbus-1-dev)
 # A virtual X server, for a machine with no display.
 headless_packages=(xvfb)
 # The tests, a group a line: GoogleTest and the X client libraries they use;
 # the X servers (Xvfb; Xorg with the dummy video driver; Xwayland under
 # weston) and core fonts in several sizes; the window managers they start (xfwm4 with the session bus it
-# reads its settings over); the keyboard-layout and RandR tools they run; the
+# reads its settings over); the accessibility bus, pyatspi and Orca with
+# speech-dispatcher; the keyboard-layout and RandR tools they run; the
 # tools that build and check the Debian package; MinGW-w64 for the Windows
 # program and Wine to run it; the static and memory checks.
 test_packages=(libgtest-dev libxxf86vm-dev
                xvfb xserver-xorg-core xserver-xorg-video-dummy weston xwayland xfonts-base
-               openbox xfwm4 dbus-daemon
+               openbox xfwm4 dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher
                x11-xkb-utils xkb-data x11-xserver-utils
                dpkg-dev desktop-file-utils man-db lintian appstream
                g++-mingw-w64-x86-64 wine wine64

@@ -57,6 +57,8 @@ enum Colour {
     colourCount
 };
 
+class BoxAccessibility;
+
 // Everything the box holds while it is up. What is opened on the connection
 // is closed again by closeBox(), whichever part of it was reached.
 struct Box {
@@ -81,6 +83,8 @@ struct Box {
     int focused = yesButton;
     int pressed = -1;        // the button the mouse went down on, or -1
     bool pointerIn = false;  // whether the pointer is still on that button
+
+    BoxAccessibility* accessibility = nullptr;  // on the accessibility bus, where a screen reader wants it
 };
 
 // fonts.cpp: the text font, sized for the screen's Xft.dpi; false where the
@@ -107,6 +111,8 @@ BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int ma
 void shiftLayout(BoxLayout& layout, int dx, int dy);
 // The button under (x, y), or -1.
 int buttonAt(const BoxLayout& layout, int x, int y);
+// What the button says, in UTF-8: the name screen readers give it too.
+const char* buttonLabel(const Box& box, int button);
 
 // monitor.cpp: the monitor a dialog belongs on, in root coordinates: the one
 // holding the pointer, else the primary one; the whole screen where the
