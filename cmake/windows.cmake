@@ -1,5 +1,5 @@
 # The Windows side of the build: freeglut, the question box and platform
-# layer, the console program and its zip.
+# layer, the console program with its resources, and its zip.
 
 set(vantrelle_opengl_components OpenGL)
 
@@ -95,11 +95,57 @@ function(vantrelle_windows_question_box target)
   target_link_libraries(${target} PRIVATE user32)
 endfunction()
 
+# The resources that Windows users expect of a program: its version, its
+# manifest and its icon, compiled from a resource script that names them.
+enable_language(RC)
+
+# vantrelle_windows_icon(ICO): the desktop entry's SVG icon rendered at the
+# sizes Windows picks from (title bar, task bar, Explorer's views), the
+# largest kept as PNG as Windows expects at that size.
+function(vantrelle_windows_icon ico)
+  find_program(RSVG_CONVERT rsvg-convert)
+  find_program(ICOTOOL icotool)
+  if(NOT RSVG_CONVERT OR NOT ICOTOOL)
+    message(FATAL_ERROR " rsvg-convert and icotool, which make the program's icon, not found "
+                        "(Debian: librsvg2-bin icoutils)")
+  endif()
+  set(svg ${PROJECT_SOURCE_DIR}/data/example.vantrelle.Vantrelle.svg)
+  get_filename_component(dir ${ico} DIRECTORY)
+  set(pictures "")
+  foreach(size 16 32 48 256)
+    set(png ${dir}/icon-${size}.png)
+    add_custom_command(OUTPUT ${png}
+      COMMAND ${RSVG_CONVERT} --width ${size} --height ${size} --output ${png} ${svg}
+      DEPENDS ${svg} VERBATIM)
+    list(APPEND pictures ${png})
+  endforeach()
+  list(POP_BACK pictures largest)
+  add_custom_command(OUTPUT ${ico}
+    COMMAND ${ICOTOOL} --create --output=${ico} ${pictures} --raw=${largest}
+    DEPENDS ${pictures} ${largest} VERBATIM)
+endfunction()
+
+# The version comes from the project's; the script and the manifest are
+# made from templates in data/windows/, the icon at build time.
+function(vantrelle_windows_resources target)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/resources)
+  set(manifest ${dir}/vantrelle.manifest)
+  set(icon ${dir}/vantrelle.ico)
+  set(script ${dir}/vantrelle.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/data/windows/vantrelle.manifest.in ${manifest} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/data/windows/vantrelle.rc.in ${script} @ONLY)
+  vantrelle_windows_icon(${icon})
+  # The resource compiler does not say which files the script names.
+  set_source_files_properties(${script} PROPERTIES OBJECT_DEPENDS "${manifest};${icon}")
+  target_sources(${target} PRIVATE ${script} ${icon})
+endfunction()
+
 # A console program (the report and banner go to the console it starts
 # from), linked statically where the compiler is MinGW's so that it needs
 # only Windows' own DLLs.
 function(vantrelle_windows_program target)
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE OFF)
+  vantrelle_windows_resources(${target})
   if(MINGW)
     target_link_options(${target} PRIVATE -static)
   endif()
