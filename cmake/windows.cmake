@@ -84,9 +84,11 @@ macro(vantrelle_windows_libraries)
   endif()
 endmacro()
 
-# Windows needs no process set-up, and groups windows by their process.
+# The process set-up takes freeglut's warnings; Windows groups windows by
+# their process, so the class needs nothing.
 function(vantrelle_windows_platform target)
   add_library(${target} STATIC src/platform/win32/prepare.cpp)
+  target_link_libraries(${target} PRIVATE GLUT::GLUT)
 endfunction()
 
 # The question box is the system's message box.
