@@ -162,15 +162,27 @@ function(vantrelle_windows_program target)
   endif()
 endfunction()
 
+# vantrelle_windows_text(SOURCE NAME): a text for the zip, named NAME, with
+# the CR LF line ends that every Windows editor reads.
+function(vantrelle_windows_text source name)
+  file(READ ${source} text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/zip/${name} "${text}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zip/${name} DESTINATION .)
+endfunction()
+
 # The zip, in a folder of its own name: the program with the texts that go
-# with it, freeglut's licence among them where the program carries a freeglut
-# built here. Called after the common packaging settings, whose Unix prefix
-# does not belong in a zip.
+# with it as a Windows user opens them, freeglut's licence among them where
+# the program carries a freeglut built here. Called after the common
+# packaging settings, whose Unix prefix does not belong in a zip.
 macro(vantrelle_windows_zip target)
   install(TARGETS ${target} RUNTIME DESTINATION .)
-  install(FILES README.md LICENSE DESTINATION .)
+  vantrelle_windows_text(${PROJECT_SOURCE_DIR}/data/windows/README.txt README.txt)
+  vantrelle_windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
   if(vantrelle_freeglut_licence)
-    install(FILES ${vantrelle_freeglut_licence} DESTINATION . RENAME freeglut-COPYING.txt)
+    vantrelle_windows_text(${vantrelle_freeglut_licence} freeglut-COPYING.txt)
   endif()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace std::chrono_literals;
 
@@ -245,12 +247,39 @@ TEST_F(UnderWine, ClosingTheWindowEndsWithoutTheBanner)
     ASSERT_NO_FATAL_FAILURE(waitForWindow());
     sendDeleteWindow(d, window);
     ASSERT_TRUE(program->waitForExit(20s)) << "still running after the close";
+    EXPECT_EQ(program->exitStatus(), 0);
     expectOnlyTheReport();
     expectQuietStderr(diagnostics());
 }
 
+// What keeps a text from reading right in Notepad and other Windows
+// editors, or "" for none: a line end without CR, or a byte that is neither
+// printable ASCII nor a tab.
+std::string textProblem(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), {});
+    if (text.empty()) {
+        return "empty or unreadable";
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n' && (i == 0 || text[i - 1] != '\r')) {
+            return "a line feed without CR at byte " + std::to_string(i);
+        }
+        if (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) {
+            return "a CR without line feed at byte " + std::to_string(i);
+        }
+        if (c != '\r' && c != '\n' && c != '\t' && (c < ' ' || c > '~')) {
+            return "byte " + std::to_string(static_cast<unsigned char>(c)) + " at " + std::to_string(i);
+        }
+    }
+    return "";
+}
+
 // The zip as a user gets it: made by cpack from the windows build tree,
-// unpacked into a scratch folder, and the program in it run.
+// unpacked into a scratch folder, its texts plain and with CR LF line ends,
+// and the program in it run.
 TEST_F(UnderWine, TheZipHoldsTheProgramAndItsTextsAndThatProgramRuns)
 {
     const std::string tree = std::filesystem::path(VANTRELLE_WINDOWS_EXECUTABLE).parent_path();
@@ -261,7 +290,7 @@ TEST_F(UnderWine, TheZipHoldsTheProgramAndItsTextsAndThatProgramRuns)
     for (const std::vector<std::string>& step :
          {std::vector<std::string>{CPACK_COMMAND, "--config", tree + "/CPackConfig.cmake", "-G", "ZIP", "-B", out},
           std::vector<std::string>{CMAKE_COMMAND, "-E", "chdir", unpacked, CMAKE_COMMAND, "-E", "tar", "xf",
-                                   out + "/vantrelle-1.0.0-win64.zip"}}) {
+                                   out + "/vantrelle-" VANTRELLE_VERSION "-win64.zip"}}) {
         Program tool(step, environmentWithoutDisplay());
         ASSERT_TRUE(tool.waitForExit(120s)) << step[0] << " still runs";
         ASSERT_EQ(tool.exitStatus(), 0) << tool.out() << tool.err();
@@ -271,10 +300,17 @@ TEST_F(UnderWine, TheZipHoldsTheProgramAndItsTextsAndThatProgramRuns)
         files.push_back(std::filesystem::relative(entry.path(), unpacked).string());
     }
     std::sort(files.begin(), files.end());
-    const std::string folder = "vantrelle-1.0.0-win64";
-    const std::vector<std::string> expected = {folder, folder + "/LICENSE", folder + "/README.md",
-                                               folder + "/freeglut-COPYING.txt", folder + "/vantrelle.exe"};
+    const std::string folder = "vantrelle-" VANTRELLE_VERSION "-win64";
+    const std::vector<std::string> texts = {"LICENSE.txt", "README.txt", "freeglut-COPYING.txt"};
+    std::vector<std::string> expected = {folder};
+    for (const std::string& text : texts) {
+        expected.push_back(folder + "/" + text);
+    }
+    expected.push_back(folder + "/vantrelle.exe");
     EXPECT_EQ(files, expected);
+    for (const std::string& text : texts) {
+        EXPECT_EQ(textProblem(unpacked + "/" + folder + "/" + text), "") << text;
+    }
 
     ASSERT_NO_FATAL_FAILURE(startWine());
     startProgram(unpacked + "/" + folder + "/vantrelle.exe");
