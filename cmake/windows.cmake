@@ -127,8 +127,9 @@ function(vantrelle_windows_icon ico)
     DEPENDS ${pictures} ${largest} VERBATIM)
 endfunction()
 
-# The version comes from the project's; the script and the manifest are
-# made from templates in data/windows/, the icon at build time.
+# vantrelle_windows_resources(TARGET): the resource script and the manifest,
+# made from their templates in data/windows/ with the project's version, and
+# the icon, rendered at build time, compiled into TARGET.
 function(vantrelle_windows_resources target)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/resources)
   set(manifest ${dir}/vantrelle.manifest)

@@ -70,7 +70,6 @@ public:
     // names and keys read here are ASCII, and anything else reads as '?'.
     std::string utf16(size_t at, size_t units = SIZE_MAX) const;
     Bytes slice(size_t at, size_t size) const;
-    size_t size() const { return data.size(); }
 
 private:
     void check(size_t at, size_t size) const;
