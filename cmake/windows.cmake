@@ -1,5 +1,5 @@
 # The Windows side of the build: freeglut, the question box and platform
-# layer, the console program and its zip.
+# layer, the console program with its resources, and its zip.
 
 set(vantrelle_opengl_components OpenGL)
 
@@ -84,9 +84,11 @@ macro(vantrelle_windows_libraries)
   endif()
 endmacro()
 
-# Windows needs no process set-up, and groups windows by their process.
+# The process set-up takes freeglut's warnings; Windows groups windows by
+# their process, so the class needs nothing.
 function(vantrelle_windows_platform target)
   add_library(${target} STATIC src/platform/win32/prepare.cpp)
+  target_link_libraries(${target} PRIVATE GLUT::GLUT)
 endfunction()
 
 # The question box is the system's message box.
@@ -95,11 +97,58 @@ function(vantrelle_windows_question_box target)
   target_link_libraries(${target} PRIVATE user32)
 endfunction()
 
+# The resources that Windows users expect of a program: its version, its
+# manifest and its icon, compiled from a resource script that names them.
+enable_language(RC)
+
+# vantrelle_windows_icon(ICO): the desktop entry's SVG icon rendered at the
+# sizes Windows picks from (title bar, task bar, Explorer's views), the
+# largest kept as PNG as Windows expects at that size.
+function(vantrelle_windows_icon ico)
+  find_program(RSVG_CONVERT rsvg-convert)
+  find_program(ICOTOOL icotool)
+  if(NOT RSVG_CONVERT OR NOT ICOTOOL)
+    message(FATAL_ERROR " rsvg-convert and icotool, which make the program's icon, not found "
+                        "(Debian: librsvg2-bin icoutils)")
+  endif()
+  set(svg ${PROJECT_SOURCE_DIR}/data/example.vantrelle.Vantrelle.svg)
+  get_filename_component(dir ${ico} DIRECTORY)
+  set(pictures "")
+  foreach(size 16 32 48 256)
+    set(png ${dir}/icon-${size}.png)
+    add_custom_command(OUTPUT ${png}
+      COMMAND ${RSVG_CONVERT} --width ${size} --height ${size} --output ${png} ${svg}
+      DEPENDS ${svg} VERBATIM)
+    list(APPEND pictures ${png})
+  endforeach()
+  list(POP_BACK pictures largest)
+  add_custom_command(OUTPUT ${ico}
+    COMMAND ${ICOTOOL} --create --output=${ico} ${pictures} --raw=${largest}
+    DEPENDS ${pictures} ${largest} VERBATIM)
+endfunction()
+
+# vantrelle_windows_resources(TARGET): the resource script and the manifest,
+# made from their templates in data/windows/ with the project's version, and
+# the icon, rendered at build time, compiled into TARGET.
+function(vantrelle_windows_resources target)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/resources)
+  set(manifest ${dir}/vantrelle.manifest)
+  set(icon ${dir}/vantrelle.ico)
+  set(script ${dir}/vantrelle.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/data/windows/vantrelle.manifest.in ${manifest} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/data/windows/vantrelle.rc.in ${script} @ONLY)
+  vantrelle_windows_icon(${icon})
+  # The resource compiler does not say which files the script names.
+  set_source_files_properties(${script} PROPERTIES OBJECT_DEPENDS "${manifest};${icon}")
+  target_sources(${target} PRIVATE ${script} ${icon})
+endfunction()
+
 # A console program (the report and banner go to the console it starts
 # from), linked statically where the compiler is MinGW's so that it needs
 # only Windows' own DLLs.
 function(vantrelle_windows_program target)
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE OFF)
+  vantrelle_windows_resources(${target})
   if(MINGW)
     target_link_options(${target} PRIVATE -static)
   endif()
@@ -114,15 +163,27 @@ function(vantrelle_windows_program target)
   endif()
 endfunction()
 
+# vantrelle_windows_text(SOURCE NAME): a text for the zip, named NAME, with
+# the CR LF line ends that every Windows editor reads.
+function(vantrelle_windows_text source name)
+  file(READ ${source} text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/zip/${name} "${text}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zip/${name} DESTINATION .)
+endfunction()
+
 # The zip, in a folder of its own name: the program with the texts that go
-# with it, freeglut's licence among them where the program carries a freeglut
-# built here. Called after the common packaging settings, whose Unix prefix
-# does not belong in a zip.
+# with it as a Windows user opens them, freeglut's licence among them where
+# the program carries a freeglut built here. Called after the common
+# packaging settings, whose Unix prefix does not belong in a zip.
 macro(vantrelle_windows_zip target)
   install(TARGETS ${target} RUNTIME DESTINATION .)
-  install(FILES README.md LICENSE DESTINATION .)
+  vantrelle_windows_text(${PROJECT_SOURCE_DIR}/data/windows/README.txt README.txt)
+  vantrelle_windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
   if(vantrelle_freeglut_licence)
-    install(FILES ${vantrelle_freeglut_licence} DESTINATION . RENAME freeglut-COPYING.txt)
+    vantrelle_windows_text(${vantrelle_freeglut_licence} freeglut-COPYING.txt)
   endif()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)

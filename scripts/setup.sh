@@ -12,13 +12,14 @@ headless_packages=(xvfb)
 # reads its settings over); the accessibility bus, pyatspi and Orca with
 # speech-dispatcher; the keyboard-layout and RandR tools they run; the
 # tools that build and check the Debian package; MinGW-w64 for the Windows
-# program and Wine to run it; the static and memory checks.
+# program, the tools that render its icon, and Wine to run it; the static and
+# memory checks.
 test_packages=(libgtest-dev libxxf86vm-dev
                xvfb xserver-xorg-core xserver-xorg-video-dummy weston xwayland xfonts-base
                openbox xfwm4 dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher
                x11-xkb-utils xkb-data x11-xserver-utils
                dpkg-dev desktop-file-utils man-db lintian appstream
-               g++-mingw-w64-x86-64 wine wine64
+               g++-mingw-w64-x86-64 librsvg2-bin icoutils wine wine64
                valgrind clang-tidy clang-format cppcheck)
 
 say() {
