@@ -7,15 +7,15 @@ set(vantrelle_opengl_components OpenGL)
 # from freeglut's source archive, checked against its digest; without one it
 # takes a MinGW freeglut that is installed already (MSYS2's, or one built by
 # hand), as a native Windows build takes vcpkg's or MSYS2's. Left empty, the
-# archive and its digest come from the environment, as scripts/test hands
-# them on, or else are the ones beside the project.
+# archive and its digest come from the environment, which scripts/test
+# passes on, or else are the ones beside the project.
 set(VANTRELLE_FREEGLUT_ARCHIVE "" CACHE STRING
     "freeglut's source archive for a cross-build: empty to take \$VANTRELLE_FREEGLUT_ARCHIVE or ../shared/third_party's, OFF to take an installed freeglut")
 set(VANTRELLE_FREEGLUT_SHA256 "" CACHE STRING
     "The archive's SHA-256: empty to take \$VANTRELLE_FREEGLUT_SHA256 or that of a git archive of freeglut's tag v3.8.0")
 set(vantrelle_freeglut_version 3.8.0)
-set(vantrelle_freeglut_default_archive
-    "${CMAKE_SOURCE_DIR}/../shared/third_party/freeglut-${vantrelle_freeglut_version}.tar.gz")
+get_filename_component(vantrelle_freeglut_default_archive
+                       "${CMAKE_SOURCE_DIR}/../shared/third_party/freeglut-${vantrelle_freeglut_version}.tar.gz" ABSOLUTE)
 if(NOT VANTRELLE_FREEGLUT_ARCHIVE STREQUAL "")
   set(vantrelle_freeglut_archive "${VANTRELLE_FREEGLUT_ARCHIVE}")
 elseif(DEFINED ENV{VANTRELLE_FREEGLUT_ARCHIVE})

@@ -87,7 +87,7 @@ uses_prefix() {
 case $case in
     no-freeglut)
         refused "$case" "No freeglut for the Windows build: no archive at \
-$clone/../shared/third_party/freeglut-3.8.0.tar.gz and no MinGW freeglut installed; set VANTRELLE_FREEGLUT_ARCHIVE to \
+$scratch/clone/shared/third_party/freeglut-3.8.0.tar.gz and no MinGW freeglut installed; set VANTRELLE_FREEGLUT_ARCHIVE to \
 freeglut 3.8.0's source archive, or CMAKE_PREFIX_PATH to an installed one"
         ;;
     missing-archive)

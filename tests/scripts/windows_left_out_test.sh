@@ -13,7 +13,7 @@ trap 'rm -rf "$scratch"' EXIT
 
 clone=$scratch/clone/vantrelle
 anyones_clone "$source_dir" "$clone"
-archive=$clone/../shared/third_party/freeglut-3.8.0.tar.gz
+archive=$scratch/clone/shared/third_party/freeglut-3.8.0.tar.gz
 how="no archive at $archive and no MinGW freeglut installed; set VANTRELLE_FREEGLUT_ARCHIVE to freeglut 3.8.0's \
 source archive, or CMAKE_PREFIX_PATH to an installed one"
 
