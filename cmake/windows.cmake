@@ -4,12 +4,34 @@
 set(vantrelle_opengl_components OpenGL)
 
 # Debian has no MinGW-w64 build of freeglut, so a cross-build makes its own
-# from the upstream release archive, checked against its known digest. A
-# native Windows build takes freeglut from vcpkg or MSYS2 instead.
-set(VANTRELLE_FREEGLUT_ARCHIVE "${CMAKE_SOURCE_DIR}/../shared/third_party/freeglut-3.8.0.tar.gz"
-    CACHE FILEPATH "The freeglut 3.8.0 release archive that a cross-build builds freeglut from")
+# from freeglut's source archive, checked against its digest; without one it
+# takes a MinGW freeglut that is installed already (MSYS2's, or one built by
+# hand), as a native Windows build takes vcpkg's or MSYS2's. Left empty, the
+# archive and its digest come from the environment, which scripts/test
+# passes on, or else are the ones beside the project.
+set(VANTRELLE_FREEGLUT_ARCHIVE "" CACHE STRING
+    "freeglut's source archive for a cross-build: empty to take \$VANTRELLE_FREEGLUT_ARCHIVE or ../shared/third_party's, OFF to take an installed freeglut")
+set(VANTRELLE_FREEGLUT_SHA256 "" CACHE STRING
+    "The archive's SHA-256: empty to take \$VANTRELLE_FREEGLUT_SHA256 or that of a git archive of freeglut's tag v3.8.0")
 set(vantrelle_freeglut_version 3.8.0)
-set(vantrelle_freeglut_sha256 674dcaff25010e09e450aec458b8870d9e98c46f99538db457ab659b321d9989)
+get_filename_component(vantrelle_freeglut_default_archive
+                       "${CMAKE_SOURCE_DIR}/../shared/third_party/freeglut-${vantrelle_freeglut_version}.tar.gz" ABSOLUTE)
+if(NOT VANTRELLE_FREEGLUT_ARCHIVE STREQUAL "")
+  set(vantrelle_freeglut_archive "${VANTRELLE_FREEGLUT_ARCHIVE}")
+elseif(DEFINED ENV{VANTRELLE_FREEGLUT_ARCHIVE})
+  set(vantrelle_freeglut_archive "$ENV{VANTRELLE_FREEGLUT_ARCHIVE}")
+elseif(EXISTS "${vantrelle_freeglut_default_archive}")
+  set(vantrelle_freeglut_archive "${vantrelle_freeglut_default_archive}")
+else()
+  set(vantrelle_freeglut_archive OFF)
+endif()
+if(NOT VANTRELLE_FREEGLUT_SHA256 STREQUAL "")
+  set(vantrelle_freeglut_sha256 "${VANTRELLE_FREEGLUT_SHA256}")
+elseif(DEFINED ENV{VANTRELLE_FREEGLUT_SHA256})
+  set(vantrelle_freeglut_sha256 "$ENV{VANTRELLE_FREEGLUT_SHA256}")
+else()
+  set(vantrelle_freeglut_sha256 674dcaff25010e09e450aec458b8870d9e98c46f99538db457ab659b321d9989)
+endif()
 
 # vantrelle_freeglut_step(NAME COMMAND...): one step of freeglut's own build,
 # its output kept in a log that a failure points to.
@@ -26,17 +48,18 @@ endfunction()
 # functions for static linking and the system libraries it needs, as
 # freeglut itself exports them. Sets vantrelle_freeglut_licence.
 function(vantrelle_windows_freeglut)
-  set(archive "${VANTRELLE_FREEGLUT_ARCHIVE}")
+  set(archive "${vantrelle_freeglut_archive}")
   if(NOT EXISTS "${archive}")
     # Indented, so that CMake prints it as one line, unwrapped.
-    message(FATAL_ERROR " No freeglut archive at ${archive}: "
-                        "pass -DVANTRELLE_FREEGLUT_ARCHIVE=/path/to/freeglut-${vantrelle_freeglut_version}.tar.gz")
+    message(FATAL_ERROR " No freeglut archive at ${archive}: set VANTRELLE_FREEGLUT_ARCHIVE "
+                        "to freeglut ${vantrelle_freeglut_version}'s source archive")
   endif()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${archive}")
   file(SHA256 "${archive}" digest)
-  if(NOT digest STREQUAL vantrelle_freeglut_sha256)
-    message(FATAL_ERROR " ${archive} is not the freeglut ${vantrelle_freeglut_version} release archive: "
-                        "its SHA-256 is ${digest}")
+  string(TOLOWER "${vantrelle_freeglut_sha256}" expected)
+  if(NOT digest STREQUAL expected)
+    message(FATAL_ERROR " ${archive} has SHA-256 ${digest}, not ${expected}: for another archive of freeglut "
+                        "${vantrelle_freeglut_version}, set VANTRELLE_FREEGLUT_SHA256 to its SHA-256")
   endif()
 
   set(prefix ${PROJECT_BINARY_DIR}/freeglut)
@@ -76,11 +99,55 @@ function(vantrelle_windows_freeglut)
   set(vantrelle_freeglut_licence ${source}/COPYING PARENT_SCOPE)
 endfunction()
 
-macro(vantrelle_windows_libraries)
-  if(CMAKE_CROSSCOMPILING)
-    vantrelle_windows_freeglut()
+# A freeglut installed already: its own CMake package, the static library
+# first so that the program needs no DLL of it, else CMake's GLUT module.
+# Sets vantrelle_freeglut_dll where the program needs freeglut's DLL, and
+# vantrelle_freeglut_licence where freeglut's COPYING is found.
+macro(vantrelle_windows_installed_freeglut)
+  find_package(FreeGLUT CONFIG QUIET)
+  if(TARGET FreeGLUT::freeglut_static)
+    add_library(GLUT::GLUT ALIAS FreeGLUT::freeglut_static)
+  elseif(TARGET FreeGLUT::freeglut)
+    add_library(GLUT::GLUT ALIAS FreeGLUT::freeglut)
+    set(vantrelle_freeglut_dll $<TARGET_FILE:FreeGLUT::freeglut>)
   else()
-    find_package(GLUT REQUIRED)
+    find_package(GLUT QUIET)
+    # A DLL's import library, lib/libglut.dll.a, names the DLL in bin/.
+    if(GLUT_glut_LIBRARY MATCHES "^(.*)/lib/([^/]+\\.dll)\\.a$" AND EXISTS "${CMAKE_MATCH_1}/bin/${CMAKE_MATCH_2}")
+      set(vantrelle_freeglut_dll "${CMAKE_MATCH_1}/bin/${CMAKE_MATCH_2}")
+    endif()
+  endif()
+  if(NOT TARGET GLUT::GLUT AND CMAKE_CROSSCOMPILING)
+    message(FATAL_ERROR " No freeglut for the Windows build: no archive at ${vantrelle_freeglut_default_archive} "
+                        "and no MinGW freeglut installed; set VANTRELLE_FREEGLUT_ARCHIVE to freeglut "
+                        "${vantrelle_freeglut_version}'s source archive, or CMAKE_PREFIX_PATH to an installed one")
+  elseif(NOT TARGET GLUT::GLUT)
+    message(FATAL_ERROR " No freeglut found: install vcpkg's or MSYS2's, or set CMAKE_PREFIX_PATH to one")
+  endif()
+  # Where MSYS2 and Debian-like layouts keep a package's licence, beside its
+  # headers' prefix.
+  get_target_property(vantrelle_freeglut_include GLUT::GLUT INTERFACE_INCLUDE_DIRECTORIES)
+  list(GET vantrelle_freeglut_include 0 vantrelle_freeglut_include)
+  get_filename_component(vantrelle_freeglut_prefix "${vantrelle_freeglut_include}" DIRECTORY)
+  find_file(VANTRELLE_FREEGLUT_COPYING COPYING
+            PATHS ${vantrelle_freeglut_prefix}/share/licenses/freeglut ${vantrelle_freeglut_prefix}/share/doc/freeglut
+            NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH DOC "freeglut's licence, which the zip carries")
+  if(VANTRELLE_FREEGLUT_COPYING)
+    set(vantrelle_freeglut_licence ${VANTRELLE_FREEGLUT_COPYING})
+  else()
+    message(WARNING " The zip would lack freeglut's licence: set VANTRELLE_FREEGLUT_COPYING to its COPYING file")
+  endif()
+endmacro()
+
+# Records the archive that freeglut was built from, if any, for the tests
+# that try other archives and installed freeglut beside it.
+macro(vantrelle_windows_libraries)
+  if(CMAKE_CROSSCOMPILING AND vantrelle_freeglut_archive)
+    vantrelle_windows_freeglut()
+    set(VANTRELLE_FREEGLUT_ARCHIVE_BUILT "${vantrelle_freeglut_archive}" CACHE INTERNAL "")
+  else()
+    vantrelle_windows_installed_freeglut()
+    set(VANTRELLE_FREEGLUT_ARCHIVE_BUILT "" CACHE INTERNAL "")
   endif()
 endmacro()
 
@@ -161,6 +228,12 @@ function(vantrelle_windows_program target)
               -P ${PROJECT_SOURCE_DIR}/cmake/check_with_exit.cmake
       VERBATIM)
   endif()
+  # A freeglut DLL goes beside the program, where Windows looks first.
+  if(vantrelle_freeglut_dll)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${vantrelle_freeglut_dll} $<TARGET_FILE_DIR:${target}>
+      VERBATIM)
+  endif()
 endfunction()
 
 # vantrelle_windows_text(SOURCE NAME): a text for the zip, named NAME, with
@@ -184,6 +257,9 @@ macro(vantrelle_windows_zip target)
   vantrelle_windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
   if(vantrelle_freeglut_licence)
     vantrelle_windows_text(${vantrelle_freeglut_licence} freeglut-COPYING.txt)
+  endif()
+  if(vantrelle_freeglut_dll)
+    install(FILES ${vantrelle_freeglut_dll} DESTINATION .)
   endif()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
