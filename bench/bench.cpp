@@ -2,7 +2,7 @@
 // the programs taking turns. Everything is measured from outside: the times
 // from X events and screen captures seen by this harness, CPU time, wakeups
 // and peak memory from /proc. It reports; it passes or fails nothing.
-//   bench VANTRELLE BENCH_DIR REPORT.md [RUNS]
+//   bench VANTRELLE BENCH_DIR RUNS [REPORT.md]   (the report written only when named)
 #include <poll.h>
 #include <unistd.h>
 
@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -151,6 +152,7 @@ constexpr double questionLimit = 1.05;
 enum class FontCaches { written, freshAccount, empty };
 const std::string freshAccount = "vantrelle, a fresh account's font caches";
 const std::string noFontCaches = "vantrelle, fontconfig's caches empty";
+const std::string zenityQuestion = "zenity --question";
 const std::string questionShare = "exec → answer, the question's share of exec → first frame (ms)";
 
 class Bench {
@@ -315,6 +317,28 @@ void setEntry(std::vector<std::string>& environment, const std::string& entry)
     environment.push_back(entry);
 }
 
+const std::string vantrelleOnSessionBus = "vantrelle, session bus, accessibility off";
+
+// A private session bus with no accessibility service on it; null where
+// dbus-daemon is not installed.
+std::unique_ptr<Program> startSessionBus(const XServer& server)
+{
+    const std::string socket = server.scratchPath() + "/session-bus";
+    auto bus = std::make_unique<Program>(std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nosyslog",
+                                                                  "--address=unix:path=" + socket, "--print-address"},
+                                         environmentFor(server));
+    if (!waitFor(server.display(), 10s, [&] { return bus->out().find('\n') != std::string::npos; })) {
+        return nullptr;
+    }
+    return bus;
+}
+
+std::string busAddress(const Program& bus)
+{
+    const std::string out = bus.out();
+    return out.substr(0, out.find('\n'));
+}
+
 bool installed(const char* program)
 {
     const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
@@ -337,12 +361,17 @@ std::string formatRatio(double value)
 
 // One goal: vantrelle's median of a measure against a limit, either as a
 // ratio to a reference's median (of the same measure, or of the one named)
-// or, with no reference, as the median itself.
+// or, with no reference, as the median itself; with what explains a miss.
+// Without an explanation of its own, a goal of the same work on both sides
+// is told by the runs' spread.
 struct Goal {
     std::string measure;
     std::string reference;
     double limit;
     std::string referenceMeasure = "";  // the measure's own when empty
+    std::function<std::string(const Samples&)> whyMissed = {};
+
+    const std::string& theirMeasure() const { return referenceMeasure.empty() ? measure : referenceMeasure; }
 };
 
 double medianOf(const Samples& samples, const std::string& measure, const std::string& program)
@@ -372,6 +401,23 @@ std::string describe(const Goal& goal)
     return text;
 }
 
+// Why vantrelle misses a goal of the same work as its reference: within the
+// runs' spread, or slower in every run than the reference's worst.
+std::string spreadReason(const Samples& samples, const Goal& goal)
+{
+    const Summary ours = summarise(samples.at(goal.measure).at("vantrelle"));
+    if (goal.reference.empty()) {
+        return "its best run, " + formatNumber(ours.min) + ", against " + formatNumber(goal.limit);
+    }
+    const Summary theirs = summarise(samples.at(goal.theirMeasure()).at(goal.reference));
+    if (ours.min <= theirs.max) {
+        return "within the runs' spread: vantrelle's best run, " + formatNumber(ours.min) + ", beats " +
+               goal.reference + "'s worst, " + formatNumber(theirs.max);
+    }
+    return "every run of vantrelle is over " + goal.reference + "'s worst, " + formatNumber(theirs.max) +
+           ": a regression to find";
+}
+
 std::string report(const Samples& samples, const std::vector<Goal>& goals)
 {
     std::ostringstream out;
@@ -392,25 +438,50 @@ std::string report(const Samples& samples, const std::vector<Goal>& goals)
                 << " | " << formatNumber(s.median) << " | " << formatNumber(s.max) << " | " << ratio << " |\n";
         }
     }
-    out << "\n| goal | median, or ratio of medians | met |\n| --- | --- | --- |\n";
+    out << "\n| goal | median, or ratio of medians | met | why not |\n| --- | --- | --- | --- |\n";
     for (const Goal& goal : goals) {
-        const std::string& theirMeasure = goal.referenceMeasure.empty() ? goal.measure : goal.referenceMeasure;
         if (!measured(samples, goal.measure, "vantrelle") ||
-            (!goal.reference.empty() && !measured(samples, theirMeasure, goal.reference))) {
-            out << "| " << describe(goal) << " | not measured | |\n";
+            (!goal.reference.empty() && !measured(samples, goal.theirMeasure(), goal.reference))) {
+            out << "| " << describe(goal) << " | not measured | | "
+                << (goal.reference.empty() ? "vantrelle" : goal.reference) << " did not run here |\n";
             continue;
         }
         const double ours = medianOf(samples, goal.measure, "vantrelle");
-        const double theirs = goal.reference.empty() ? 1.0 : medianOf(samples, theirMeasure, goal.reference);
+        const double theirs = goal.reference.empty() ? 1.0 : medianOf(samples, goal.theirMeasure(), goal.reference);
         const double value = theirs > 0 ? ours / theirs : 0;
         // One more decimal than the table above, so that a ratio just over
         // its limit does not read as equal to it.
         char precise[32];
         std::snprintf(precise, sizeof precise, "%.3f", value);
-        out << "| " << describe(goal) << " | " << precise << " | " << (value <= goal.limit ? "yes" : "**no**")
+        const bool met = value <= goal.limit;
+        const std::string why = met ? "" : goal.whyMissed ? goal.whyMissed(samples) : spreadReason(samples, goal);
+        out << "| " << describe(goal) << " | " << precise << " | " << (met ? "yes" : "**no**") << " | " << why
             << " |\n";
     }
     return out.str();
+}
+
+// Where vantrelle's question spends its time over the floor's: the box's
+// own work, of which one Xft font is the part measured apart.
+std::string questionBoxReason(const Samples& samples)
+{
+    const double floor = medianOf(samples, toMapped, floorProgram);
+    const double ours = medianOf(samples, toText, "vantrelle");
+    const double xft = medianOf(samples, toMapped, "ref_xft") - medianOf(samples, toMapped, "ref_xlib");
+    return "the question box's own " + formatNumber(ours - floor) + " ms over " + floorProgram +
+           ", where one Xft font alone takes " + formatNumber(xft) + " ms (ref_xft against ref_xlib)";
+}
+
+// Against zenity, GLUT's start-up before the question is the floor.
+std::string zenityReason(const Samples& samples)
+{
+    const double floor = medianOf(samples, toMapped, floorProgram);
+    const double zenity = medianOf(samples, toText, zenityQuestion);
+    if (zenity / 3.0 < floor) {
+        return "glutInit alone, which comes first, takes " + formatNumber(floor) + " ms (" + floorProgram +
+               "), over a third of zenity's " + formatNumber(zenity) + " ms";
+    }
+    return questionBoxReason(samples);
 }
 
 // Each question beside the floor: what glutInit and a bare window cost. A
@@ -443,6 +514,26 @@ std::string floorTable(const Samples& samples, const std::vector<std::string>& a
 
 // Where vantrelle's time from exec to the first frame goes, beside the
 // reference that does the same around a question of no cost, and plain GLX.
+// What the accessibility switch costs a desktop without a screen reader.
+std::string accessibilityNote(const Samples& samples)
+{
+    const double without = medianOf(samples, toText, "vantrelle");
+    const double with = medianOf(samples, toText, vantrelleOnSessionBus);
+    if (without <= 0 || with <= 0) {
+        return "";
+    }
+    std::ostringstream note;
+    note << "\n## Accessibility off\n\n"
+         << "The box loads ATK and its AT-SPI bridge only when accessibility is on, so a session without it links "
+         << "and loads none of them. With no session bus it looks at two variables; on a session bus without the "
+         << "accessibility service it asks the bus once, after the window is mapped and drawn, whether a screen "
+         << "reader wants it (libdbus, loaded for that). To the box shown with its text: " << formatNumber(without)
+         << " ms without a bus, " << formatNumber(with) << " ms with one (ratio " << formatRatio(with / without)
+         << "); until the box has the keyboard, " << formatNumber(medianOf(samples, questionShare, "vantrelle"))
+         << " and " << formatNumber(medianOf(samples, questionShare, vantrelleOnSessionBus)) << " ms.\n";
+    return note.str();
+}
+
 std::string firstFrameNote(const Samples& samples)
 {
     const double ours = medianOf(samples, execToFrame, "vantrelle");
@@ -471,13 +562,13 @@ std::string firstFrameNote(const Samples& samples)
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s VANTRELLE BENCH_DIR REPORT.md [RUNS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s VANTRELLE BENCH_DIR RUNS [REPORT.md]\n", argv[0]);
         return 2;
     }
     const std::string vantrelle = argv[1];
     const std::string dir = argv[2];
-    const std::string reportPath = argv[3];
-    const int runs = argc > 4 ? std::atoi(argv[4]) : 20;
+    const int runs = std::max(1, std::atoi(argv[3]));
+    const std::string reportPath = argc > 4 ? argv[4] : "";
     const int steadyRuns = std::max(1, runs / 5);
 
     const std::string loadAtStart = loadAverage();
@@ -494,6 +585,7 @@ int main(int argc, char** argv)
         Shows shows;
         bool draws = false;                           // answered, it goes on to the triangle
         FontCaches fontCaches = FontCaches::written;  // as set up anew for each run
+        std::vector<std::string> environment = {};    // entries over environmentFor(server)
     };
     std::vector<Asker> askers = {
         {"vantrelle", {vantrelle}, Shows::labels, true},
@@ -504,12 +596,25 @@ int main(int argc, char** argv)
         {"ref_xlib", {dir + "/ref_xlib"}, Shows::window},
         {"ref_xft", {dir + "/ref_xft"}, Shows::window},
     };
+    // vantrelle, with no session bus above, as on a desktop without a screen
+    // reader: a session bus whose accessibility service is not running. The
+    // box then asks the bus once whether accessibility is on, and loads
+    // nothing more.
+    const std::unique_ptr<Program> sessionBus = startSessionBus(server);
+    if (sessionBus != nullptr) {
+        askers.push_back({vantrelleOnSessionBus,
+                          {vantrelle},
+                          Shows::labels,
+                          true,
+                          FontCaches::written,
+                          {"DBUS_SESSION_BUS_ADDRESS=" + busAddress(*sessionBus)}});
+    }
     // Other dialogs with the same question, each timed to its text on screen.
     if (access((dir + "/ref_sdl_ask").c_str(), X_OK) == 0) {
         askers.push_back({"SDL_ShowMessageBox", {dir + "/ref_sdl_ask"}, Shows::text});
     }
     if (installed("zenity")) {
-        askers.push_back({"zenity --question", {"zenity", "--question", "--text=" + facts::question}, Shows::text});
+        askers.push_back({zenityQuestion, {"zenity", "--question", "--text=" + facts::question}, Shows::text});
     }
     if (installed("xmessage")) {
         askers.push_back({"xmessage", {"xmessage", "-buttons", "Yes,No", facts::question}, Shows::text});
@@ -525,6 +630,9 @@ int main(int argc, char** argv)
         for (const Asker& asker : askers) {
             const ScratchDir scratch;
             std::vector<std::string> environment = environmentFor(server);
+            for (const std::string& entry : asker.environment) {
+                setEntry(environment, entry);
+            }
             if (asker.fontCaches == FontCaches::freshAccount) {
                 setEntry(environment, "HOME=" + scratch.path());
                 setEntry(environment, "XDG_CACHE_HOME=" + scratch.path() + "/.cache");
@@ -545,8 +653,8 @@ int main(int argc, char** argv)
     }
 
     const std::vector<Goal> goals = {
-        {toText, floorProgram, questionLimit, toMapped},
-        {toText, "zenity --question", 1.0 / 3.0},
+        {toText, floorProgram, questionLimit, toMapped, questionBoxReason},
+        {toText, zenityQuestion, 1.0 / 3.0, "", zenityReason},
         {answerToFrame, "ref_glut_answer", 1.0},
         {"idle CPU over 5 s (ticks)", "", 0.0},
         {"resize round trip, median of 100 (ms)", "ref_glx", 1.2},
@@ -559,14 +667,18 @@ int main(int argc, char** argv)
     std::string table = report(bench.samples, goals);
     table += floorTable(bench.samples, askerNames);
     table += firstFrameNote(bench.samples);
+    table += accessibilityNote(bench.samples);
     std::printf("\n%s", table.c_str());
+    if (reportPath.empty()) {
+        return 0;
+    }
 
     char date[32];
     const std::time_t now = std::time(nullptr);
     std::strftime(date, sizeof date, "%Y-%m-%d", std::gmtime(&now));
     std::ofstream out(reportPath);
     out << "# Benchmarks\n\n"
-        << "Made by `scripts/bench` on " << date << ": " << runs << " start-up runs and " << steadyRuns
+        << "Made by `scripts/bench --write` on " << date << ": " << runs << " start-up runs and " << steadyRuns
         << " steady-state runs of each program on one private Xvfb, the programs taking turns. "
         << "A program that asks and then draws is answered the moment its question has the keyboard.\n\n"
         << "- CPU: " << cpuName() << " (" << std::thread::hardware_concurrency() << " threads)\n"

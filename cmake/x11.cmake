@@ -36,10 +36,27 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/monitor.cpp
     src/question_box/x11/preparation.cpp
     src/question_box/x11/wm_hints.cpp
-    src/question_box/x11/x_errors.cpp)
+    src/question_box/x11/x_errors.cpp
+    src/question_box/x11/accessibility.cpp
+    src/question_box/x11/accessibility_libraries.cpp)
   # RandR lists the monitors a dialog is centred on; Xinerama where it has none.
   # The box is prepared on a thread of its own while glutInit runs.
   target_link_libraries(${target} PRIVATE ${platform} X11::X11 X11::Xft X11::Xrandr X11::Xinerama Threads::Threads)
+  # ATK, its AT-SPI bridge and D-Bus are opened at run time, and only when a
+  # screen reader wants the box: their headers are used, their libraries not
+  # linked.
+  find_package(PkgConfig)
+  if(PKG_CONFIG_FOUND)
+    pkg_check_modules(ATK_BRIDGE IMPORTED_TARGET atk-bridge-2.0 dbus-1)
+  endif()
+  if(NOT TARGET PkgConfig::ATK_BRIDGE)
+    message(FATAL_ERROR "ATK bridge or D-Bus development files not found "
+                        "(Debian: pkgconf libatk-bridge2.0-dev libdbus-1-dev)")
+  endif()
+  target_include_directories(${target} SYSTEM PRIVATE
+                             $<TARGET_PROPERTY:PkgConfig::ATK_BRIDGE,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${target} PRIVATE VANTRELLE_VERSION="${PROJECT_VERSION}")
+  target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
 endfunction()
 
 function(vantrelle_x11_program target)

@@ -59,8 +59,8 @@ private:
     int signal_ = 0;
 };
 
-// This process's environment without DISPLAY, and with Mesa's software
-// renderer.
+// This process's environment without DISPLAY and the session and
+// accessibility buses, and with Mesa's software renderer.
 std::vector<std::string> environmentWithoutDisplay();
 // The same with DISPLAY naming the server.
 std::vector<std::string> environmentFor(const XServer& server);

@@ -57,6 +57,8 @@ enum Colour {
     colourCount
 };
 
+class BoxAccessibility;
+
 // Everything the box holds while it is up. What is opened on the connection
 // is closed again by closeBox(), whichever part of it was reached.
 struct Box {
@@ -74,6 +76,7 @@ struct Box {
     Atom deleteWindow = None;  // what a window manager's close request names
 
     BoxRect monitor{};
+    bool managed = false;  // a window manager redirected the root's children when the box was prepared
     BoxLayout layout;
     int windowWidth = 0;  // the size the content is laid out in the middle of
     int windowHeight = 0;
@@ -81,6 +84,8 @@ struct Box {
     int focused = yesButton;
     int pressed = -1;        // the button the mouse went down on, or -1
     bool pointerIn = false;  // whether the pointer is still on that button
+
+    BoxAccessibility* accessibility = nullptr;  // on the accessibility bus, where a screen reader wants it
 };
 
 // preparation.cpp: the box as far as it can be made before its question is
@@ -121,6 +126,8 @@ BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int ma
 void shiftLayout(BoxLayout& layout, int dx, int dy);
 // The button under (x, y), or -1.
 int buttonAt(const BoxLayout& layout, int x, int y);
+// What the button says, in UTF-8: the name screen readers give it too.
+const char* buttonLabel(const Box& box, int button);
 
 // monitor.cpp: the monitor a dialog belongs on, in root coordinates: the one
 // holding the pointer, else the primary one; the whole screen where the

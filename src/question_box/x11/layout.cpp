@@ -111,3 +111,8 @@ int buttonAt(const BoxLayout& layout, int x, int y)
     }
     return -1;
 }
+
+const char* buttonLabel(const Box& /*box*/, int button)
+{
+    return buttonLabels[button];
+}

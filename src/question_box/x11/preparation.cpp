@@ -31,6 +31,15 @@ void loadGlyphs(Box& box)
     }
 }
 
+// A window manager takes the root's substructure redirect, so that it maps
+// new windows itself.
+bool windowManagerRuns(Box& box)
+{
+    XWindowAttributes root{};
+    return XGetWindowAttributes(box.display, RootWindow(box.display, box.screen), &root) != 0 &&
+           (root.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
 // Everything here stays on the box's own connection, whose errors its scope
 // takes; the server has answered every request before the scope ends.
 PreparedBox prepare()
@@ -54,6 +63,7 @@ PreparedBox prepare()
     } else {
         openMarkFont(box);
         box.monitor = dialogMonitor(box.display, box.screen);
+        box.managed = windowManagerRuns(box);
         loadGlyphs(box);
     }
     XSync(box.display, False);

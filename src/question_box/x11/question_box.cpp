@@ -1,6 +1,7 @@
 // The Yes/No question on X11, a small modal dialog drawn with Xlib and Xft: it opens, waits for the answer, closes.
 #include "question_box/question_box.h"
 
+#include "question_box/x11/accessibility.h"
 #include "question_box/x11/box.h"
 
 #include <X11/Xlib.h>
@@ -213,16 +214,29 @@ bool askYesNo(const char* caption, const char* text)
         reportFailure(caption, prepared.failure);
     } else if (openBox(box, errors, caption, text)) {
         XMapRaised(box.display, box.window);
-        // Drawn with the map, in one flush: with no window manager between,
-        // the first frame on screen has its text. A window manager that maps
-        // the box itself sends an Expose, which draws it again.
+        // With no window manager between, the box is on screen with this
+        // request, and takes the keyboard and is drawn in the same flush: its
+        // first frame has its text, and it is ready for keys once seen. A
+        // window manager that maps the box itself sends an Expose, which
+        // draws it again, and MapNotify tells whether it left the box to us.
+        if (!box.managed) {
+            XSetInputFocus(box.display, box.window, RevertToParent, CurrentTime);
+        }
         drawBox(box);
+        openAccessibility(box, caption, text);
         answer = Answer::pending;
         while (answer == Answer::pending) {
+            const int clicked = waitForInput(box);
+            if (clicked >= 0) {
+                answer = answerFor(clicked);
+                break;
+            }
             XEvent event;
             XNextEvent(box.display, &event);
             answer = handle(box, event);
+            announceFocus(box);
         }
+        closeAccessibility(box);
         XSync(box.display, False);
     }
     closeBox(box);
