@@ -627,7 +627,11 @@ int main(int argc, char** argv)
     std::printf("Start-up: %d runs of each program, taking turns\n", runs);
     std::fflush(stdout);
     for (int run = 0; run < runs; ++run) {
-        for (const Asker& asker : askers) {
+        // Each run starts one program later, so that each takes each place
+        // in the turn as often: the one after a program that drew, say, or
+        // after fontconfig's scan of every font.
+        for (size_t turn = 0; turn < askers.size(); ++turn) {
+            const Asker& asker = askers[(turn + static_cast<size_t>(run)) % askers.size()];
             const ScratchDir scratch;
             std::vector<std::string> environment = environmentFor(server);
             for (const std::string& entry : asker.environment) {
