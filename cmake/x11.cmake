@@ -37,11 +37,16 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/preparation.cpp
     src/question_box/x11/wm_hints.cpp
     src/question_box/x11/x_errors.cpp
+    src/question_box/x11/xft_library.cpp
     src/question_box/x11/accessibility.cpp
     src/question_box/x11/accessibility_libraries.cpp)
   # RandR lists the monitors a dialog is centred on; Xinerama where it has none.
-  # The box is prepared on a thread of its own while glutInit runs.
-  target_link_libraries(${target} PRIVATE ${platform} X11::X11 X11::Xft X11::Xrandr X11::Xinerama Threads::Threads)
+  # The box is prepared on a thread of its own while glutInit runs, which
+  # loads libXft there: its headers are used, the library not linked.
+  target_link_libraries(${target} PRIVATE ${platform} X11::X11 X11::Xrandr X11::Xinerama Threads::Threads)
+  foreach(xft_part X11::Xft Fontconfig::Fontconfig Freetype::Freetype)
+    target_include_directories(${target} SYSTEM PRIVATE $<TARGET_PROPERTY:${xft_part},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
   # ATK, its AT-SPI bridge and D-Bus are opened at run time, and only when a
   # screen reader wants the box: their headers are used, their libraries not
   # linked.

@@ -107,6 +107,22 @@ TEST_F(Preparation, WhereNoThreadCanStartTheBoxStillAsksAndTheProgramGoesOn)
     expectEscapeQuits();
 }
 
+TEST_F(Preparation, WithABrokenLibXftTheProgramSaysWhyAndGoesOnAsAfterNo)
+{
+    startServer();
+    std::vector<std::string> environment = environmentFor(*server);
+    environment.push_back("LD_LIBRARY_PATH=" BROKEN_XFT_DIRECTORY);
+    start(vantrelleCommand(), environment);
+    window = waitForPictureWindow(d, 20s);
+    ASSERT_NE(window, None) << program->err();
+    EXPECT_EQ(findQuestion(d), None);
+    movePointerInto(d, geometryOnRoot(d, window));
+    expectTriangle();
+    EXPECT_EQ(program->err(),
+              "vantrelle: cannot show the question \"" + facts::caption + "\": cannot load \"libXft.so.2\"\n");
+    expectEscapeQuits();
+}
+
 // freeglut ends the process from inside glutInit where the server has no
 // GLX, while the box is still being made: with fontconfig's caches empty,
 // its first font takes a scan of every font folder.

@@ -91,7 +91,8 @@ struct Box {
 // preparation.cpp: the box as far as it can be made before its question is
 // known: its connection, both fonts, the colours, the monitor, and the
 // labels' glyphs; or why it cannot be shown. The display is null where it
-// could not be opened, with its name as the detail.
+// could not be opened, with its name as the detail, or where libXft could
+// not be loaded, with the library's.
 struct PreparedBox {
     Box box;
     const char* failure = nullptr;

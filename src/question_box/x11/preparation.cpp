@@ -1,5 +1,6 @@
 // The question box's preparation: what it needs before it knows its question, made on a thread beside glutInit.
 #include "question_box/x11/box.h"
+#include "question_box/x11/xft_library.h"
 
 #include <cstring>
 #include <system_error>
@@ -46,6 +47,11 @@ PreparedBox prepare()
 {
     PreparedBox prepared;
     Box& box = prepared.box;
+    if (!loadXft()) {
+        prepared.failure = "cannot load";
+        prepared.detail = xftLibrary;
+        return prepared;
+    }
     box.display = XOpenDisplay(nullptr);
     if (box.display == nullptr) {
         prepared.failure = "cannot open display";

@@ -3,6 +3,7 @@
 
 #include "question_box/x11/accessibility.h"
 #include "question_box/x11/box.h"
+#include "question_box/x11/xft_library.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -49,7 +50,7 @@ bool openBox(Box& box, XErrorScope& errors, const char* caption, const char* tex
     }
     box.gc = XCreateGC(box.display, box.window, 0, nullptr);
     if (box.textFont.xft != nullptr) {
-        box.draw = XftDrawCreate(box.display, box.window, box.visual, box.colormap);
+        box.draw = xft().XftDrawCreate(box.display, box.window, box.visual, box.colormap);
     }
     return true;
 }
@@ -58,7 +59,7 @@ bool openBox(Box& box, XErrorScope& errors, const char* caption, const char* tex
 void closeBox(Box& box)
 {
     if (box.draw != nullptr) {
-        XftDrawDestroy(box.draw);
+        xft().XftDrawDestroy(box.draw);
     }
     freeColours(box);
     closeFonts(box);
