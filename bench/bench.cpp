@@ -147,6 +147,8 @@ const std::string execToFrame = "exec → first frame (ms)";
 const std::string floorProgram = "ref_glut_ask";
 // vantrelle's question with its text may take this many times the floor.
 constexpr double questionLimit = 1.05;
+// The same where a screen reader wants the box on the accessibility bus.
+constexpr double accessibleQuestionLimit = 1.15;
 // fontconfig's caches as a user finds them: the system's and the user's
 // written; a fresh account's, with only the system's; none at all.
 enum class FontCaches { written, freshAccount, empty };
@@ -318,15 +320,17 @@ void setEntry(std::vector<std::string>& environment, const std::string& entry)
 }
 
 const std::string vantrelleOnSessionBus = "vantrelle, session bus, accessibility off";
+const std::string vantrelleAccessible = "vantrelle, accessibility on";
 
-// A private session bus with no accessibility service on it; null where
-// dbus-daemon is not installed.
-std::unique_ptr<Program> startSessionBus(const XServer& server)
+// A private bus of the kind the configuration says (--session, or
+// --config-file=PATH); null where dbus-daemon is not installed.
+std::unique_ptr<Program> startBus(const XServer& server, const std::string& name, const std::string& configuration)
 {
-    const std::string socket = server.scratchPath() + "/session-bus";
-    auto bus = std::make_unique<Program>(std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nosyslog",
-                                                                  "--address=unix:path=" + socket, "--print-address"},
-                                         environmentFor(server));
+    const std::string socket = server.scratchPath() + "/" + name;
+    auto bus =
+        std::make_unique<Program>(std::vector<std::string>{"dbus-daemon", configuration, "--nofork", "--nosyslog",
+                                                           "--address=unix:path=" + socket, "--print-address"},
+                                  environmentFor(server));
     if (!waitFor(server.display(), 10s, [&] { return bus->out().find('\n') != std::string::npos; })) {
         return nullptr;
     }
@@ -359,7 +363,7 @@ std::string formatRatio(double value)
     return text;
 }
 
-// One goal: vantrelle's median of a measure against a limit, either as a
+// One goal: a median of vantrelle's (as it ran in one of its rows) against a limit, either as a
 // ratio to a reference's median (of the same measure, or of the one named)
 // or, with no reference, as the median itself; with what explains a miss.
 // Without an explanation of its own, a goal of the same work on both sides
@@ -370,6 +374,7 @@ struct Goal {
     double limit;
     std::string referenceMeasure = "";  // the measure's own when empty
     std::function<std::string(const Samples&)> whyMissed = {};
+    std::string program = "vantrelle";
 
     const std::string& theirMeasure() const { return referenceMeasure.empty() ? measure : referenceMeasure; }
 };
@@ -392,9 +397,9 @@ bool measured(const Samples& samples, const std::string& measure, const std::str
 std::string describe(const Goal& goal)
 {
     if (goal.reference.empty()) {
-        return goal.measure + ": vantrelle ≤ " + formatNumber(goal.limit);
+        return goal.measure + ": " + goal.program + " ≤ " + formatNumber(goal.limit);
     }
-    std::string text = goal.measure + ": vantrelle ≤ " + formatRatio(goal.limit) + " × " + goal.reference;
+    std::string text = goal.measure + ": " + goal.program + " ≤ " + formatRatio(goal.limit) + " × " + goal.reference;
     if (!goal.referenceMeasure.empty()) {
         text += " (" + goal.referenceMeasure + ")";
     }
@@ -405,16 +410,16 @@ std::string describe(const Goal& goal)
 // runs' spread, or slower in every run than the reference's worst.
 std::string spreadReason(const Samples& samples, const Goal& goal)
 {
-    const Summary ours = summarise(samples.at(goal.measure).at("vantrelle"));
+    const Summary ours = summarise(samples.at(goal.measure).at(goal.program));
     if (goal.reference.empty()) {
         return "its best run, " + formatNumber(ours.min) + ", against " + formatNumber(goal.limit);
     }
     const Summary theirs = summarise(samples.at(goal.theirMeasure()).at(goal.reference));
     if (ours.min <= theirs.max) {
-        return "within the runs' spread: vantrelle's best run, " + formatNumber(ours.min) + ", beats " +
+        return "within the runs' spread: " + goal.program + "'s best run, " + formatNumber(ours.min) + ", beats " +
                goal.reference + "'s worst, " + formatNumber(theirs.max);
     }
-    return "every run of vantrelle is over " + goal.reference + "'s worst, " + formatNumber(theirs.max) +
+    return "every run of " + goal.program + " is over " + goal.reference + "'s worst, " + formatNumber(theirs.max) +
            ": a regression to find";
 }
 
@@ -440,13 +445,14 @@ std::string report(const Samples& samples, const std::vector<Goal>& goals)
     }
     out << "\n| goal | median, or ratio of medians | met | why not |\n| --- | --- | --- | --- |\n";
     for (const Goal& goal : goals) {
-        if (!measured(samples, goal.measure, "vantrelle") ||
+        if (!measured(samples, goal.measure, goal.program) ||
             (!goal.reference.empty() && !measured(samples, goal.theirMeasure(), goal.reference))) {
             out << "| " << describe(goal) << " | not measured | | "
-                << (goal.reference.empty() ? "vantrelle" : goal.reference) << " did not run here |\n";
+                << (measured(samples, goal.measure, goal.program) ? goal.reference : goal.program)
+                << " did not run here |\n";
             continue;
         }
-        const double ours = medianOf(samples, goal.measure, "vantrelle");
+        const double ours = medianOf(samples, goal.measure, goal.program);
         const double theirs = goal.reference.empty() ? 1.0 : medianOf(samples, goal.theirMeasure(), goal.reference);
         const double value = theirs > 0 ? ours / theirs : 0;
         // One more decimal than the table above, so that a ratio just over
@@ -530,7 +536,13 @@ std::string accessibilityNote(const Samples& samples)
          << "reader wants it (libdbus, loaded for that). To the box shown with its text: " << formatNumber(without)
          << " ms without a bus, " << formatNumber(with) << " ms with one (ratio " << formatRatio(with / without)
          << "); until the box has the keyboard, " << formatNumber(medianOf(samples, questionShare, "vantrelle"))
-         << " and " << formatNumber(medianOf(samples, questionShare, vantrelleOnSessionBus)) << " ms.\n";
+         << " and " << formatNumber(medianOf(samples, questionShare, vantrelleOnSessionBus)) << " ms.";
+    const double on = medianOf(samples, toText, vantrelleAccessible);
+    if (on > 0) {
+        note << " With accessibility on (an accessibility bus named), the box loads the bridge and opens its "
+             << "accessible objects after its first drawing: shown with its text in " << formatNumber(on) << " ms.";
+    }
+    note << "\n";
     return note.str();
 }
 
@@ -600,7 +612,7 @@ int main(int argc, char** argv)
     // reader: a session bus whose accessibility service is not running. The
     // box then asks the bus once whether accessibility is on, and loads
     // nothing more.
-    const std::unique_ptr<Program> sessionBus = startSessionBus(server);
+    const std::unique_ptr<Program> sessionBus = startBus(server, "session-bus", "--session");
     if (sessionBus != nullptr) {
         askers.push_back({vantrelleOnSessionBus,
                           {vantrelle},
@@ -608,6 +620,23 @@ int main(int argc, char** argv)
                           true,
                           FontCaches::written,
                           {"DBUS_SESSION_BUS_ADDRESS=" + busAddress(*sessionBus)}});
+    }
+    // vantrelle where a screen reader wants it: an accessibility bus with
+    // AT-SPI's own configuration, named by AT_SPI_BUS_ADDRESS. The box opens
+    // its accessible objects and the bridge once it is drawn.
+    const std::string accessibilityConfiguration = "/usr/share/defaults/at-spi2/accessibility.conf";
+    std::unique_ptr<Program> accessibilityBus;
+    if (sessionBus != nullptr && access(accessibilityConfiguration.c_str(), R_OK) == 0) {
+        accessibilityBus = startBus(server, "accessibility-bus", "--config-file=" + accessibilityConfiguration);
+    }
+    if (accessibilityBus != nullptr) {
+        askers.push_back({vantrelleAccessible,
+                          {vantrelle},
+                          Shows::labels,
+                          false,
+                          FontCaches::written,
+                          {"DBUS_SESSION_BUS_ADDRESS=" + busAddress(*sessionBus),
+                           "AT_SPI_BUS_ADDRESS=" + busAddress(*accessibilityBus)}});
     }
     // Other dialogs with the same question, each timed to its text on screen.
     if (access((dir + "/ref_sdl_ask").c_str(), X_OK) == 0) {
@@ -658,6 +687,7 @@ int main(int argc, char** argv)
 
     const std::vector<Goal> goals = {
         {toText, floorProgram, questionLimit, toMapped, questionBoxReason},
+        {toText, floorProgram, accessibleQuestionLimit, toMapped, {}, vantrelleAccessible},
         {toText, zenityQuestion, 1.0 / 3.0, "", zenityReason},
         {answerToFrame, "ref_glut_answer", 1.0},
         {"idle CPU over 5 s (ticks)", "", 0.0},
