@@ -5,12 +5,17 @@ macro(vantrelle_x11_libraries)
   find_package(OpenGL REQUIRED COMPONENTS GLX)
   find_package(GLUT REQUIRED)
   find_package(X11 REQUIRED)
-  foreach(library Xft Xrandr Xinerama)
+  foreach(library Xft Xrandr Xinerama xkbcommon)
     if(NOT TARGET X11::${library})
       string(TOLOWER ${library} package)
       message(FATAL_ERROR "${library} development files not found (Debian: lib${package}-dev)")
     endif()
   endforeach()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(FriBidi QUIET IMPORTED_TARGET fribidi)
+  if(NOT TARGET PkgConfig::FriBidi)
+    message(FATAL_ERROR "FriBidi development files not found (Debian: libfribidi-dev)")
+  endif()
 endmacro()
 
 # The question box is a small Xlib and Xft dialog; the process hands
@@ -19,9 +24,15 @@ function(vantrelle_x11_platform target)
   add_library(${target} STATIC src/platform/prepare_x11.cpp src/platform/question_box_x11.cpp
                                src/platform/font_x11.cpp src/platform/layout_x11.cpp src/platform/monitor_x11.cpp
                                src/platform/keys_x11.cpp src/platform/dialog_hints_x11.cpp
-                               src/platform/window_class_x11.cpp)
+                               src/platform/window_class_x11.cpp
+                               src/question_box/x11/language.cpp src/question_box/x11/key_answers.cpp
+                               src/question_box/x11/bidi.cpp src/question_box/x11/labels.cpp
+                               src/question_box/x11/mirror.cpp)
   # RandR lists the monitors a dialog is centred on; Xinerama where it has none.
-  target_link_libraries(${target} PRIVATE X11::X11 X11::Xft X11::Xrandr X11::Xinerama OpenGL::GLX)
+  # The labels in the user's language: xkbcommon tells what a key types,
+  # FriBidi orders and shapes right-to-left text.
+  target_link_libraries(${target} PRIVATE X11::X11 X11::Xft X11::Xrandr X11::Xinerama X11::xkbcommon
+                                          PkgConfig::FriBidi OpenGL::GLX)
 endfunction()
 
 function(vantrelle_x11_program target)

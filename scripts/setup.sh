@@ -3,7 +3,8 @@
 
 # Building and running the program, and driving it on a private X server.
 build_packages=(cmake g++ make libglut-dev libglu1-mesa-dev libgl-dev libx11-dev libxft-dev libxtst-dev
-                libxrandr-dev libxinerama-dev libgl1-mesa-dri fonts-dejavu-core)
+                libxrandr-dev libxinerama-dev libgl1-mesa-dri fonts-dejavu-core
+                pkgconf libfribidi-dev libxkbcommon-dev)
 # A virtual X server, for a machine with no display.
 headless_packages=(xvfb)
 # The tests, a group a line: GoogleTest and the X client libraries they use;
@@ -11,14 +12,16 @@ headless_packages=(xvfb)
 # weston) and core fonts in several sizes; the window managers they start (xfwm4 with the session bus it
 # reads its settings over); the keyboard-layout and RandR tools they run; the
 # tools that build and check the Debian package; MinGW-w64 for the Windows
-# program and Wine to run it; the static and memory checks.
+# program and Wine to run it; the static and memory checks; the locales the
+# box is tried in and a font with Japanese letters.
 test_packages=(libgtest-dev libxxf86vm-dev
                xvfb xserver-xorg-core xserver-xorg-video-dummy weston xwayland xfonts-base
                openbox xfwm4 dbus-daemon
                x11-xkb-utils xkb-data x11-xserver-utils
                dpkg-dev desktop-file-utils man-db lintian appstream
                g++-mingw-w64-x86-64 wine wine64
-               valgrind clang-tidy clang-format cppcheck)
+               valgrind clang-tidy clang-format cppcheck
+               locales fonts-vlgothic)
 
 say() {
     printf '%s\n' "$*" >&2

@@ -6,6 +6,8 @@
 #include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
 
+#include "question_box/x11/labels.h"
+
 struct BoxRect {
     int x, y, width, height;
 
@@ -28,8 +30,6 @@ int textWidth(Display* display, const BoxFont& font, const char* text, int lengt
 
 enum BoxButton { yesButton, noButton, buttonCount };
 
-extern const char* const buttonLabels[buttonCount];
-
 // One line of the wrapped text: a run of the text's bytes.
 struct TextLine {
     int start = 0;
@@ -44,19 +44,24 @@ struct BoxLayout {
     int width = 0;
     int height = 0;
     BoxRect icon{};
-    int textX = 0;
+    int textX = 0;         // the left of the text's column
+    int textWidth = 0;     // its widest line
     int textBaseline = 0;  // of the first line
     int lineHeight = 0;
     TextLine lines[maxTextLines]{};
     int lineCount = 0;
     BoxRect buttons[buttonCount]{};
+    bool mirrored = false;  // for a language written right to left: lines aligned right
 };
 
 // Lays the box out no wider than maxWidth where the words allow it: the text
-// is wrapped at spaces onto as many lines as it takes.
-BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int maxWidth);
+// is wrapped at spaces onto as many lines as it takes. The buttons are wide
+// enough for their labels; the box is mirrored where they read right to left.
+BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int maxWidth, const BoxLabels& labels);
 // Moves the content by (dx, dy) within the window.
 void shiftLayout(BoxLayout& layout, int dx, int dy);
+// Turns the layout the other way round, for languages written right to left.
+void mirrorLayout(BoxLayout& layout);
 
 // The monitor a dialog belongs on, in root coordinates: the one holding the
 // pointer, else the primary one; the whole screen where the server tells of
@@ -67,6 +72,8 @@ BoxRect dialogMonitor(Display* display, int screen);
 // the y or n that the same key types in another configured group, as toolkit
 // mnemonics do; y and N come back in lower case.
 KeySym boxKeysym(Display* display, XKeyEvent& event);
+// The key as typed in the active group, lower case.
+KeySym typedKeysym(Display* display, XKeyEvent& event);
 
 // Gives the box's window its title, class, fixed size and place, the dialog
 // window type, the Motif hints of a fixed dialog and its process's host and

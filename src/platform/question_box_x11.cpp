@@ -2,6 +2,7 @@
 #include "platform/platform.h"
 
 #include "platform/box_x11.h"
+#include "question_box/x11/key_answers.h"
 
 #include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
@@ -42,6 +43,7 @@ struct Box {
     Visual* visual = nullptr;
     BoxFont textFont;
     BoxFont markFont;  // the larger "?" of the icon
+    BoxLabels labels;
     XftDraw* draw = nullptr;
     XftColor colours[colourCount]{};
     int coloursAllocated = 0;
@@ -135,7 +137,8 @@ bool openBox(Box& box, const char* caption, const char* text)
     // Half a line each side leaves room for a window manager's frame.
     box.monitor = dialogMonitor(box.display, box.screen);
     const int line = ascent(box.textFont) + descent(box.textFont);
-    box.layout = layOut(box.display, box.textFont, text, box.monitor.width - line);
+    openLabels(box.display, box.screen, box.textFont, box.labels);
+    box.layout = layOut(box.display, box.textFont, text, box.monitor.width - line, box.labels);
     box.windowWidth = box.layout.width;
     box.windowHeight = box.layout.height;
 
@@ -178,6 +181,7 @@ void closeBox(Box& box)
     for (int i = 0; i < box.coloursAllocated; ++i) {
         XftColorFree(box.display, box.visual, box.colormap, &box.colours[i]);
     }
+    closeLabels(box.display, box.labels);
     closeFont(box.display, box.markFont);
     closeFont(box.display, box.textFont);
     if (box.gc != nullptr) {
@@ -221,13 +225,21 @@ void drawButton(Box& box, int button)
         XSetLineAttributes(box.display, box.gc, 0, LineSolid, CapButt, JoinMiter);
     }
 
-    const char* label = buttonLabels[button];
-    const int length = static_cast<int>(std::strlen(label));
-    const BoxFont& font = box.textFont;
+    const DrawnLabel& label = box.labels.buttons[static_cast<std::size_t>(button)];
+    const char* visual = label.visual.data();
+    const int length = static_cast<int>(label.visual.size());
+    const BoxFont font = labelFont(box.labels, box.textFont);
     const int shift = sunken ? 1 : 0;
-    const int x = r.x + (r.width - textWidth(box.display, font, label, length)) / 2 + shift;
+    const int x = r.x + (r.width - textWidth(box.display, font, visual, length)) / 2 + shift;
     const int baseline = r.y + (r.height - ascent(font) - descent(font)) / 2 + ascent(font) + shift;
-    drawText(box, font, foreground, x, baseline, label, length);
+    drawText(box, font, foreground, x, baseline, visual, length);
+
+    // The answering letter, underlined.
+    const int underlineX = x + textWidth(box.display, font, visual, label.mnemonicStart);
+    const int underlineWidth = textWidth(box.display, font, visual + label.mnemonicStart, label.mnemonicLength);
+    XSetForeground(box.display, box.gc, box.colours[foreground].pixel);
+    XFillRectangle(box.display, box.window, box.gc, underlineX, baseline + 1, static_cast<unsigned>(underlineWidth),
+                   static_cast<unsigned>(std::max(1, box.layout.lineHeight / 16)));
 }
 
 void drawBox(Box& box, const char* text)
@@ -236,8 +248,12 @@ void drawBox(Box& box, const char* text)
     drawIcon(box);
     const BoxLayout& layout = box.layout;
     for (int i = 0; i < layout.lineCount; ++i) {
-        drawText(box, box.textFont, foreground, layout.textX, layout.textBaseline + i * layout.lineHeight,
-                 text + layout.lines[i].start, layout.lines[i].length);
+        const char* line = text + layout.lines[i].start;
+        const int length = layout.lines[i].length;
+        const int x = layout.mirrored
+                          ? layout.textX + layout.textWidth - textWidth(box.display, box.textFont, line, length)
+                          : layout.textX;
+        drawText(box, box.textFont, foreground, x, layout.textBaseline + i * layout.lineHeight, line, length);
     }
     for (int button = 0; button < buttonCount; ++button) {
         drawButton(box, button);
@@ -262,6 +278,10 @@ Answer answerFor(int button)
 
 Answer onKeyPress(Box& box, XKeyEvent& event, bool& redraw)
 {
+    const int answered = buttonAnsweredByKey(box.labels.language, typedKeysym(box.display, event));
+    if (answered >= 0) {
+        return answerFor(answered);
+    }
     switch (boxKeysym(box.display, event)) {
     case XK_Return:
     case XK_KP_Enter:

@@ -1,0 +1,512 @@
+// The question box in the user's language: the words on its buttons and the
+// letter that answers each, the keys that answer in that language, and the
+// mirrored box of languages written from right to left.
+
+#include "case_name.h"
+#include "session.h"
+#include "under_test.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xft/Xft.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const Rgb buttonFace{0xfa, 0xfa, 0xfa};
+const Rgb labelColour{0x20, 0x20, 0x20};
+const Rgb focusRing{0x34, 0x65, 0xa4};  // the icon's disc has it too
+
+bool dark(Rgb c)
+{
+    return std::max({c.r, c.g, c.b}) < 0x80;
+}
+
+// The environment for the program, with only the locale setting given
+// (LANG=fr_FR.UTF-8) among the locales that the build generated for the tests.
+std::vector<std::string> environmentIn(const std::vector<std::string>& base, const std::string& setting)
+{
+    std::vector<std::string> environment;
+    for (const std::string& entry : base) {
+        const bool names = entry.rfind("LC_", 0) == 0 || entry.rfind("LANG", 0) == 0 || entry.rfind("LOCPATH=", 0) == 0;
+        if (!names) {
+            environment.push_back(entry);
+        }
+    }
+    environment.push_back(std::string("LOCPATH=") + TEST_LOCALES_DIR);
+    environment.push_back(setting);
+    return environment;
+}
+
+// Dark dots in an area of the screen.
+class Ink {
+public:
+    Ink(const Capture& picture, const Rect& area) : width_(area.width), height_(area.height)
+    {
+        dots_.resize(static_cast<std::size_t>(width_ * height_));
+        for (int y = 0; y < height_; ++y) {
+            for (int x = 0; x < width_; ++x) {
+                dots_[index(x, y)] = dark(picture.at(area.x + x, area.y + y));
+            }
+        }
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool at(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_ && dots_[index(x, y)]; }
+    int topRow() const
+    {
+        for (int y = 0; y < height_; ++y) {
+            for (int x = 0; x < width_; ++x) {
+                if (at(x, y)) {
+                    return y;
+                }
+            }
+        }
+        return -1;
+    }
+    // The first column with ink among rows [top, bottom).
+    int leftColumn(int top, int bottom) const
+    {
+        for (int x = 0; x < width_; ++x) {
+            for (int y = top; y < bottom; ++y) {
+                if (at(x, y)) {
+                    return x;
+                }
+            }
+        }
+        return -1;
+    }
+
+private:
+    std::size_t index(int x, int y) const { return static_cast<std::size_t>(y * width_ + x); }
+    int width_;
+    int height_;
+    std::vector<bool> dots_;
+};
+
+// A label as it should look: the characters left to right as drawn, in the
+// desktop's sans font where it has them and otherwise in a sans font that
+// has them, and the one that answers, underlined.
+struct Expected {
+    std::u32string characters;
+    int mnemonic;
+};
+
+// The expected label drawn by this process in a window of its own, as
+// the reference the box's label must match.
+class Reference {
+public:
+    Reference(Display* d, const Expected& label) : d_(d)
+    {
+        const int screen = DefaultScreen(d);
+        font_ = XftFontOpenName(d, screen, "sans-10");
+        const auto* text = reinterpret_cast<const FcChar32*>(label.characters.data());
+        const int length = static_cast<int>(label.characters.size());
+        const bool covered = std::all_of(label.characters.begin(), label.characters.end(),
+                                         [&](char32_t c) { return XftCharExists(d, font_, c) == True; });
+        if (!covered) {
+            XftFontClose(d, font_);
+            FcPattern* pattern = XftNameParse("sans-10");
+            FcCharSet* characters = FcCharSetCreate();
+            for (const char32_t c : label.characters) {
+                FcCharSetAddChar(characters, c);
+            }
+            FcPatternAddCharSet(pattern, FC_CHARSET, characters);
+            FcCharSetDestroy(characters);
+            FcResult result = FcResultNoMatch;
+            font_ = XftFontOpenPattern(d, XftFontMatch(d, screen, pattern, &result));
+            FcPatternDestroy(pattern);
+        }
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = 0xfafafa;
+        window_ = XCreateWindow(d, DefaultRootWindow(d), area.x, area.y, static_cast<unsigned>(area.width),
+                                static_cast<unsigned>(area.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                CWOverrideRedirect | CWBackPixel, &attributes);
+        XMapRaised(d, window_);
+        XftDraw* draw = XftDrawCreate(d, window_, DefaultVisual(d, screen), DefaultColormap(d, screen));
+        const XRenderColor value{0x2020, 0x2020, 0x2020, 0xffff};
+        XftColor colour{};
+        XftColorAllocValue(d, DefaultVisual(d, screen), DefaultColormap(d, screen), &value, &colour);
+        waitFor(d, 5s, [&] {
+            XftDrawString32(draw, &colour, font_, originX, baseline, text, length);
+            XSync(d, False);
+            return Ink(Capture(d, area), {0, 0, area.width, area.height}).topRow() >= 0;
+        });
+        picture_ = std::make_unique<Capture>(d, area);
+        XGlyphInfo extents{};
+        XftTextExtents32(d, font_, text, label.mnemonic, &extents);
+        mnemonicStart_ = originX + extents.xOff;
+        XftTextExtents32(d, font_, text + label.mnemonic, 1, &extents);
+        mnemonicEnd_ = mnemonicStart_ + extents.xOff;
+        XftColorFree(d, DefaultVisual(d, screen), DefaultColormap(d, screen), &colour);
+        XftDrawDestroy(draw);
+    }
+    ~Reference()
+    {
+        XDestroyWindow(d_, window_);
+        XftFontClose(d_, font_);
+        XSync(d_, False);
+    }
+    Reference(const Reference&) = delete;
+    Reference& operator=(const Reference&) = delete;
+
+    // Empty when the label drawn in the button looks as the reference:
+    // the same glyphs above the baseline, and an underline below them
+    // under the answering character.
+    std::string problemWith(const Capture& screen, const Rect& button) const
+    {
+        const Ink expected(*picture_, {0, 0, area.width, area.height});
+        const Rect inside{button.x + 4, button.y + 4, button.width - 8, button.height - 8};
+        const Ink seen(screen, inside);
+        const int expectedTop = expected.topRow();
+        const int seenTop = seen.topRow();
+        if (seenTop < 0) {
+            return "the button has no label";
+        }
+        const int rows = baseline - expectedTop;
+        const int expectedLeft = expected.leftColumn(expectedTop, baseline);
+        const int seenLeft = seen.leftColumn(seenTop, seenTop + rows);
+        for (int y = 0; y < rows; ++y) {
+            for (int x = -seenLeft; x < seen.width() - seenLeft; ++x) {
+                if (seen.at(seenLeft + x, seenTop + y) != expected.at(expectedLeft + x, expectedTop + y)) {
+                    return "the glyphs differ from the reference:\n" + drawing(seen, seenLeft, seenTop, rows) +
+                           "expected:\n" + drawing(expected, expectedLeft, expectedTop, rows);
+                }
+            }
+        }
+        // The longest run of ink on a row below the glyphs is the underline.
+        int bestLength = 0;
+        int bestStart = 0;
+        for (int y = seenTop + rows; y < seen.height(); ++y) {
+            for (int x = 0; x < seen.width();) {
+                int end = x;
+                while (seen.at(end, y)) {
+                    ++end;
+                }
+                if (end - x > bestLength) {
+                    bestLength = end - x;
+                    bestStart = x;
+                }
+                x = end + 1;
+            }
+        }
+        const int start = seenLeft + mnemonicStart_ - expectedLeft;
+        const int end = seenLeft + mnemonicEnd_ - expectedLeft;
+        if (bestLength < (end - start) / 2 || bestStart < start - 1 || bestStart + bestLength > end + 1) {
+            return "the underline spans columns " + std::to_string(bestStart) + " to " +
+                   std::to_string(bestStart + bestLength) + ", the answering character " + std::to_string(start) +
+                   " to " + std::to_string(end);
+        }
+        return "";
+    }
+
+private:
+    static constexpr Rect area{0, 0, 320, 60};
+    static constexpr int originX = 20;
+    static constexpr int baseline = 40;
+
+    static std::string drawing(const Ink& ink, int left, int top, int rows)
+    {
+        std::string text;
+        for (int y = top; y < top + rows; ++y) {
+            for (int x = left; x < std::min(ink.width(), left + 80); ++x) {
+                text += ink.at(x, y) ? '#' : '.';
+            }
+            text += '\n';
+        }
+        return text;
+    }
+
+    Display* d_;
+    XftFont* font_ = nullptr;
+    Window window_ = None;
+    std::unique_ptr<Capture> picture_;
+    int mnemonicStart_ = 0;
+    int mnemonicEnd_ = 0;
+};
+
+class Language : public Session {
+protected:
+    void SetUp() override { startServer(); }
+
+    void startIn(const std::string& locale, const std::string& variable = "LANG",
+                 const std::vector<std::string>& base = {})
+    {
+        const std::vector<std::string> environment = base.empty() ? environmentFor(*server) : base;
+        start({ASK_QUESTION_EXECUTABLE}, environmentIn(environment, variable + "=" + locale));
+        waitForQuestion();
+    }
+
+    void expectAnswer(const char* expected)
+    {
+        ASSERT_TRUE(program->waitForExit(10s)) << "the box is still waiting";
+        EXPECT_EQ(program->out(), std::string(expected) + "\n");
+        EXPECT_EQ(program->err(), "");
+    }
+};
+
+// ---- The words on the buttons ----------------------------------------------
+
+struct LabelCase {
+    const char* name;
+    const char* locale;
+    Expected left;  // the buttons as they stand, left to right
+    Expected right;
+    const char* variable = "LANG";  // that names the locale
+};
+
+class Labels : public Language, public testing::WithParamInterface<LabelCase> {};
+
+TEST_P(Labels, ReadAsTheLocaleSaysYesAndNo)
+{
+    startIn(GetParam().locale, GetParam().variable);
+    // The labels are compared where the pointer cannot hover them.
+    movePointer(d, 2, 2);
+    const Capture screen(d, {0, 0, 1024, 768});
+    {
+        const Reference left(d, GetParam().left);
+        EXPECT_EQ(left.problemWith(screen, box.yes), "") << "the left button";
+    }
+    {
+        const Reference right(d, GetParam().right);
+        EXPECT_EQ(right.problemWith(screen, box.no), "") << "the right button";
+    }
+    typeKey(d, "Escape");
+    expectAnswer("no");
+}
+
+// Right to left, the words are in visual order, Arabic in the joined forms
+// its letters take: نعم is noon, ain and meem joined, لا the lam-alef ligature.
+INSTANTIATE_TEST_SUITE_P(
+    Locales, Labels,
+    testing::Values(LabelCase{"C", "C", {U"Yes", 0}, {U"No", 0}},
+                    LabelCase{"NotInstalled", "xx_XX.UTF-8", {U"Yes", 0}, {U"No", 0}},
+                    LabelCase{"French", "fr_FR.UTF-8", {U"Oui", 0}, {U"Non", 0}},
+                    LabelCase{"German", "de_DE.UTF-8", {U"Ja", 0}, {U"Nein", 0}},
+                    LabelCase{"Russian", "ru_RU.UTF-8", {U"Да", 0}, {U"Нет", 0}},
+                    LabelCase{"Greek", "el_GR.UTF-8", {U"Ναι", 0}, {U"Όχι", 0}},
+                    LabelCase{"Japanese", "ja_JP.UTF-8", {U"はい(Y)", 3}, {U"いいえ(N)", 4}},
+                    // The text's sans font, chosen for another language, lacks kana.
+                    LabelCase{"JapaneseMessagesOnly", "ja_JP.UTF-8", {U"はい(Y)", 3}, {U"いいえ(N)", 4}, "LC_MESSAGES"},
+                    LabelCase{"Arabic", "ar_EG.UTF-8", {U"\uFEFB", 0}, {U"\uFEE2\uFECC\uFEE7", 2}},
+                    LabelCase{"Hebrew", "he_IL.UTF-8", {U"\u05D0\u05DC", 1}, {U"\u05DF\u05DB", 1}}),
+    CaseName());
+
+struct CoreFontCase {
+    const char* name;
+    const char* locale;
+    bool english;
+};
+
+class CoreFont : public Language, public testing::WithParamInterface<CoreFontCase> {};
+
+// Where fontconfig has no font, the core font shows only ASCII; rather than
+// missing letters, the buttons then read Yes and No, left to right.
+TEST_P(CoreFont, KeepsTheLocalWordsOnlyWhereItHasTheirLetters)
+{
+    const ScratchDir scratch;
+    std::vector<std::string> noFonts = environmentFor(*server);
+    noFonts.push_back(emptyFontconfig(scratch));
+    auto look = [&](const char* locale) {
+        startIn(locale, "LANG", noFonts);
+        movePointer(d, 2, 2);
+        const Capture picture(d, geometryOnRoot(d, box.window));
+        typeKey(d, "Escape");
+        expectAnswer("no");
+        return picture;
+    };
+    const Capture english = look("C");
+    EXPECT_EQ(look(GetParam().locale) == english, GetParam().english);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, CoreFont,
+                         testing::Values(CoreFontCase{"French", "fr_FR.UTF-8", false},
+                                         CoreFontCase{"Russian", "ru_RU.UTF-8", true},
+                                         CoreFontCase{"Hebrew", "he_IL.UTF-8", true}),
+                         CaseName());
+
+// ---- The keys that answer --------------------------------------------------
+
+struct KeyCase {
+    const char* name;
+    const char* locale;
+    const char* layouts;            // as setxkbmap -layout takes them, the first one active
+    std::vector<const char*> keys;  // physical keys, named by what they type in the US layout
+    const char* expected;
+};
+
+class AnswerKeys : public Language, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(AnswerKeys, AnswerAsTheLocaleSays)
+{
+    // The keys' codes under the server's own US layout, before it changes.
+    std::vector<KeyCode> codes;
+    for (const char* key : GetParam().keys) {
+        codes.push_back(XKeysymToKeycode(d, XStringToKeysym(key)));
+        ASSERT_NE(codes.back(), 0) << key;
+    }
+    ASSERT_EQ(runOn(*server, {"setxkbmap", "-layout", GetParam().layouts}), "");
+    startIn(GetParam().locale);
+    movePointer(d, 2, 2);
+    for (const KeyCode code : codes) {
+        XTestFakeKeyEvent(d, code, True, CurrentTime);
+        XTestFakeKeyEvent(d, code, False, CurrentTime);
+    }
+    XFlush(d);
+    expectAnswer(GetParam().expected);
+}
+
+// A letter that answers nothing leaves the box waiting for the next key.
+INSTANTIATE_TEST_SUITE_P(Locales, AnswerKeys,
+                         testing::Values(KeyCase{"FrenchOForOui", "fr_FR.UTF-8", "us", {"o"}, "yes"},
+                                         KeyCase{"FrenchY", "fr_FR.UTF-8", "us", {"y"}, "yes"},
+                                         KeyCase{"FrenchN", "fr_FR.UTF-8", "us", {"n"}, "no"},
+                                         KeyCase{"COAnswersNothing", "C", "us", {"o", "n"}, "no"},
+                                         KeyCase{"GermanJForJa", "de_DE.UTF-8", "de", {"j"}, "yes"},
+                                         KeyCase{"GermanOAnswersNothing", "de_DE.UTF-8", "de", {"o", "n"}, "no"},
+                                         KeyCase{"RussianDeForDa", "ru_RU.UTF-8", "ru,us", {"l"}, "yes"},
+                                         // The key that types y in the other group types н, which begins нет.
+                                         KeyCase{"RussianEnForNet", "ru_RU.UTF-8", "ru,us", {"y"}, "no"},
+                                         KeyCase{"RussianKeyOfN", "ru_RU.UTF-8", "ru,us", {"n"}, "no"},
+                                         KeyCase{"RussianDeAnswersNothingInC", "C", "ru,us", {"l", "n"}, "no"},
+                                         KeyCase{"GreekNuForNai", "el_GR.UTF-8", "gr,us", {"n"}, "yes"},
+                                         KeyCase{"GreekOmicronForOchi", "el_GR.UTF-8", "gr,us", {"o"}, "no"},
+                                         KeyCase{"GreekKeyOfY", "el_GR.UTF-8", "gr,us", {"y"}, "yes"},
+                                         KeyCase{"JapaneseY", "ja_JP.UTF-8", "us", {"y"}, "yes"},
+                                         KeyCase{"JapaneseN", "ja_JP.UTF-8", "us", {"n"}, "no"},
+                                         KeyCase{"ArabicNoonForNaam", "ar_EG.UTF-8", "ara,us", {"k"}, "yes"},
+                                         KeyCase{"ArabicLamForLa", "ar_EG.UTF-8", "ara,us", {"g"}, "no"},
+                                         KeyCase{"HebrewKaphForKen", "he_IL.UTF-8", "il,us", {"f"}, "yes"},
+                                         KeyCase{"HebrewLamedForLo", "he_IL.UTF-8", "il,us", {"k"}, "no"}),
+                         CaseName());
+
+// ---- Right to left ---------------------------------------------------------
+
+// The bounding box of the pixels in an area that pass a test.
+Rect boundsOf(const Capture& picture, const std::function<bool(int, int)>& wanted)
+{
+    int left = INT_MAX;
+    int top = INT_MAX;
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < picture.area().height; ++y) {
+        for (int x = 0; x < picture.area().width; ++x) {
+            if (wanted(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? Rect{} : Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+bool within(const Rect& r, int x, int y)
+{
+    return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
+}
+
+bool ringIn(Display* d, const Rect& button)
+{
+    const Capture picture(d, button);
+    return boundsOf(picture, [&](int x, int y) { return picture.at(x, y) == focusRing; }).width > 0;
+}
+
+struct DirectionCase {
+    const char* name;
+    const char* locale;
+    bool mirrored;
+};
+
+class Direction : public Language, public testing::WithParamInterface<DirectionCase> {};
+
+// Mirrored as desktop dialogs are: the icon where the reading starts, and
+// the buttons in reading order from there, Yes first.
+TEST_P(Direction, StartsTheBoxWhereItsLanguageStartsALine)
+{
+    startIn(GetParam().locale);
+    movePointer(d, 2, 2);
+    const Rect where = geometryOnRoot(d, box.window);
+    const Capture picture(d, where);
+    auto onRoot = [&](int x, int y) { return std::pair<int, int>{where.x + x, where.y + y}; };
+    auto inButton = [&](int x, int y) {
+        const auto [rootX, rootY] = onRoot(x, y);
+        return within(box.yes, rootX, rootY) || within(box.no, rootX, rootY);
+    };
+    const Rect icon = boundsOf(picture, [&](int x, int y) { return !inButton(x, y) && picture.at(x, y) == focusRing; });
+    const Rect text = boundsOf(
+        picture, [&](int x, int y) { return !inButton(x, y) && !within(icon, x, y) && dark(picture.at(x, y)); });
+    ASSERT_GT(icon.width, 0) << "no icon";
+    ASSERT_GT(text.width, 0) << "no text";
+    const Rect& leftButton = box.yes;  // found left to right
+    const Rect& rightButton = box.no;
+    const int leftMargin = leftButton.x - where.x;
+    const int rightMargin = where.x + where.width - (rightButton.x + rightButton.width);
+    if (GetParam().mirrored) {
+        EXPECT_GT(icon.x, where.width / 2) << "the icon is not on the right";
+        EXPECT_LT(text.x + text.width, icon.x) << "the text is not left of the icon";
+        EXPECT_LT(leftMargin, rightMargin) << "the buttons are not on the left";
+        EXPECT_TRUE(ringIn(d, rightButton)) << "Yes, on the right, does not start focused";
+    } else {
+        EXPECT_LT(icon.x + icon.width, where.width / 2) << "the icon is not on the left";
+        EXPECT_GT(text.x, icon.x + icon.width) << "the text is not right of the icon";
+        EXPECT_GT(leftMargin, rightMargin) << "the buttons are not on the right";
+        EXPECT_TRUE(ringIn(d, leftButton)) << "Yes, on the left, does not start focused";
+    }
+    click(d, rightButton.x + rightButton.width / 2, rightButton.y + rightButton.height / 2);
+    expectAnswer(GetParam().mirrored ? "yes" : "no");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, Direction,
+                         testing::Values(DirectionCase{"French", "fr_FR.UTF-8", false},
+                                         DirectionCase{"Hebrew", "he_IL.UTF-8", true},
+                                         DirectionCase{"Arabic", "ar_EG.UTF-8", true}),
+                         CaseName());
+
+struct FocusCase {
+    const char* name;
+    std::vector<std::vector<const char*>> chords;  // keys held together, one chord after another
+    bool onTheLeft;                                // where the ring ends up
+};
+
+class MirroredFocus : public Language, public testing::WithParamInterface<FocusCase> {};
+
+// Yes starts on the right; Tab goes on in reading order, to the left; the
+// arrows go the way they point.
+TEST_P(MirroredFocus, MovesAsTheKeysPoint)
+{
+    startIn("he_IL.UTF-8");
+    movePointer(d, 2, 2);
+    for (const std::vector<const char*>& chord : GetParam().chords) {
+        for (const char* key : chord) {
+            pressKey(d, key, true);
+        }
+        for (auto key = chord.rbegin(); key != chord.rend(); ++key) {
+            pressKey(d, *key, false);
+        }
+    }
+    const Rect& on = GetParam().onTheLeft ? box.yes : box.no;  // found left to right
+    const Rect& off = GetParam().onTheLeft ? box.no : box.yes;
+    EXPECT_TRUE(waitFor(d, 5s, [&] { return ringIn(d, on) && !ringIn(d, off); }));
+    // The ring is where the answer is: the left button is No.
+    typeKey(d, "Return");
+    expectAnswer(GetParam().onTheLeft ? "no" : "yes");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, MirroredFocus,
+                         testing::Values(FocusCase{"AtTheStart", {}, false}, FocusCase{"Tab", {{"Tab"}}, true},
+                                         FocusCase{"TabTwice", {{"Tab"}, {"Tab"}}, false},
+                                         FocusCase{"ShiftTab", {{"Shift_L", "Tab"}}, true},
+                                         FocusCase{"Left", {{"Left"}}, true},
+                                         FocusCase{"LeftThenRight", {{"Left"}, {"Right"}}, false}),
+                         CaseName());
+
+}  // namespace
