@@ -23,6 +23,8 @@
 
 #include "drive.h"
 
+using namespace std::chrono_literals;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -61,7 +63,7 @@ void drainEvents(Display* d)
 
 // Polls the window's pixels without pause until the triangle is right for
 // its size; the polling bounds the resolution to one capture (about 1 ms).
-bool waitForTriangle(Display* d, Window w, std::chrono::milliseconds timeout)
+bool pollForTriangle(Display* d, Window w, std::chrono::milliseconds timeout)
 {
     const auto deadline = Clock::now() + timeout;
     while (Clock::now() < deadline) {
@@ -132,17 +134,12 @@ public:
             program.waitForExit(5s);
             return;
         }
-        waitFor(d_, 10s, [&] {
-            Window focus = None;
-            int revert = 0;
-            XGetInputFocus(d_, &focus, &revert);
-            return focus == *mapped;
-        });
+        waitFor(d_, 10s, [&] { return focusedWindow(d_) == *mapped; });
         drainEvents(d_);
         const auto answered = Clock::now();
         typeKey(d_, "n");
         const std::optional<Window> window = nextMap(d_, 20s);
-        if (window && waitForTriangle(d_, *window, 20s)) {
+        if (window && pollForTriangle(d_, *window, 20s)) {
             samples[answerToFrame][name].push_back(millisecondsSince(answered));
             samples[execToFrame][name].push_back(millisecondsSince(start));
             samples[questionShare][name].push_back(std::chrono::duration<double, std::milli>(answered - start).count());
@@ -159,7 +156,7 @@ public:
         const auto start = Clock::now();
         Program program(command, environmentFor(server_));
         const std::optional<Window> window = nextMap(d_, 20s);
-        if (window && waitForTriangle(d_, *window, 20s)) {
+        if (window && pollForTriangle(d_, *window, 20s)) {
             samples[execToFrame][name].push_back(millisecondsSince(start));
         }
         if (window) {
@@ -181,7 +178,7 @@ public:
             typeKey(d_, "n");
             window = nextMap(d_, 20s);
         }
-        if (!window || !waitForTriangle(d_, *window, 20s)) {
+        if (!window || !pollForTriangle(d_, *window, 20s)) {
             std::fprintf(stderr, "%s: no first frame: %s\n", name.c_str(), program.err().c_str());
             return;
         }
@@ -193,11 +190,11 @@ public:
 
         std::vector<double> trips;
         for (int i = 0; i < 100; ++i) {
-            const int width = i % 2 == 0 ? 420 : 350;
+            const int width = i % 2 == 0 ? 420 : facts::window.width;
             const auto start = Clock::now();
-            XResizeWindow(d_, *window, static_cast<unsigned>(width), 350);
+            XResizeWindow(d_, *window, static_cast<unsigned>(width), static_cast<unsigned>(facts::window.height));
             XFlush(d_);
-            const bool drawn = waitForTriangle(d_, *window, 10s) && geometryOnRoot(d_, *window).width == width;
+            const bool drawn = pollForTriangle(d_, *window, 10s) && geometryOnRoot(d_, *window).width == width;
             if (drawn) {
                 trips.push_back(millisecondsSince(start));
             }
@@ -217,8 +214,7 @@ private:
             std::getline(lines, renderer);
             std::getline(lines, renderer);
         }
-        const Rect where = geometryOnRoot(d_, window);
-        movePointer(d_, where.x + 5, where.y + 5);
+        movePointerInto(d_, geometryOnRoot(d_, window));
         typeKey(d_, "Escape");
         if (!program.waitForExit(5s)) {
             program.signal(SIGTERM);
@@ -434,12 +430,10 @@ int main(int argc, char** argv)
         {"ref_xft", {dir + "/ref_xft"}, false},
     };
     if (installed("zenity")) {
-        askers.push_back(
-            {"zenity", {"zenity", "--question", "--text=Click Yes to go to full screen (Recommended)"}, false});
+        askers.push_back({"zenity", {"zenity", "--question", "--text=" + facts::question}, false});
     }
     if (installed("xmessage")) {
-        askers.push_back(
-            {"xmessage", {"xmessage", "-buttons", "Yes,No", "Click Yes to go to full screen (Recommended)"}, false});
+        askers.push_back({"xmessage", {"xmessage", "-buttons", "Yes,No", facts::question}, false});
     }
     const std::vector<std::pair<std::string, std::vector<std::string>>> drawers = {
         {"ref_glx", {dir + "/ref_glx"}},

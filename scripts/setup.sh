@@ -1,5 +1,5 @@
-# Shared by scripts/run and scripts/test: installing what is missing, and
-# building. Sourced, not run.
+# Shared by scripts/run, scripts/test and scripts/bench: installing what is
+# missing, and building a preset's tree. Sourced, not run.
 
 # Building and running the program, and driving it on a private X server.
 build_packages=(cmake g++ make libglut-dev libglu1-mesa-dev libgl-dev libx11-dev libxft-dev libxtst-dev
@@ -48,45 +48,28 @@ ensure_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# build_program DIR [SETTING...]: the program and the tools of its headless
-# run, without the tests, which need packages the program does not.
-build_program() {
-    build_tree "$1" -DVANTRELLE_TESTS=OFF "${@:2}"
-}
-
-# build_tree DIR [SETTING...]: configures DIR when it is new or when settings
-# are given, and builds it; each step says so only when it has something to do.
-build_tree() {
-    local dir=$1
-    shift
-    mkdir -p "$dir"
-    if [ ! -f "$dir/CMakeCache.txt" ] || [ $# -gt 0 ]; then
-        [ -f "$dir/CMakeCache.txt" ] || say "Configuring $dir/"
-        cmake -S . -B "$dir" "$@" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log" >&2; return 1; }
-    fi
-    announce_build "$dir"
-    cmake --build "$dir" --parallel "$(nproc)" >"$dir/build.log" 2>&1 || { cat "$dir/build.log" >&2; return 1; }
-    touch "$dir/.built"
-}
-
-# build_preset NAME [SETTING...]: configures build/NAME with the configure
-# preset NAME and the settings, and builds it with the build preset NAME.
+# build_preset NAME [SETTING...]: configures the tree of the configure preset
+# NAME, build/NAME, when it is new, when the presets changed since, or when
+# settings are given, and builds it with the build preset NAME; each step says
+# so only when it has something to do. Each script keeps to its own presets,
+# so no script's settings land in another's tree.
 build_preset() {
     local name=$1 dir=build/$1
     shift
     mkdir -p "$dir"
-    [ -f "$dir/CMakeCache.txt" ] || say "Configuring $dir/"
-    cmake --preset "$name" "$@" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log" >&2; return 1; }
+    if [ ! -f "$dir/CMakeCache.txt" ] || [ CMakePresets.json -nt "$dir/CMakeCache.txt" ] || [ $# -gt 0 ]; then
+        [ -f "$dir/CMakeCache.txt" ] || say "Configuring $dir/"
+        cmake --preset "$name" "$@" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log" >&2; return 1; }
+    fi
     announce_build "$dir"
-    CMAKE_BUILD_PARALLEL_LEVEL=$(nproc) cmake --build --preset "$name" >"$dir/build.log" 2>&1 \
-        || { cat "$dir/build.log" >&2; return 1; }
+    cmake --build --preset "$name" --parallel "$(nproc)" >"$dir/build.log" 2>&1 || { cat "$dir/build.log" >&2; return 1; }
     touch "$dir/.built"
 }
 
 # Says that DIR is built when it is new or a source is newer than its last build.
 announce_build() {
     local stamp=$1/.built
-    if [ ! -f "$stamp" ] || [ -n "$(find CMakeLists.txt cmake src tools tests data bench -newer "$stamp" -print -quit)" ]; then
+    if [ ! -f "$stamp" ] || [ -n "$(find CMakeLists.txt CMakePresets.json cmake src tools tests data bench -newer "$stamp" -print -quit)" ]; then
         say "Building $1/"
     fi
 }

@@ -7,6 +7,8 @@
 
 #include "drive.h"
 
+using namespace std::chrono_literals;
+
 namespace {
 
 int fail(const std::string& reason)
@@ -36,22 +38,15 @@ int main(int argc, char** argv)
     Program program({executable}, environmentFor(server));
 
     QuestionButtons box;
-    if (!waitFor(d, 20s, [&] {
-            const Window w = findWindow(d, "Start FullScreen?");
-            return w != None && findQuestionButtons(d, w, box);
-        })) {
+    if (!waitForQuestion(d, 20s, box)) {
         return fail("the question box did not appear; the program said: " + program.err());
     }
     std::printf("Answering No in the question box.\n");
     typeKey(d, "n");
 
-    Window window = None;
-    std::string problem = "no window";
-    if (!waitFor(d, 20s, [&] {
-            window = findWindow(d, "Example Vantrelle (Oskerand Maudrin)");
-            problem = window == None ? "no window" : triangleProblem(Capture(d, geometryOnRoot(d, window)));
-            return problem.empty();
-        })) {
+    const Window window = waitForPictureWindow(d, 20s);
+    const std::string problem = window == None ? "no window" : waitForTriangle(d, window, 20s);
+    if (!problem.empty()) {
         return fail("the triangle was not drawn (" + problem + "); the program said: " + program.err());
     }
     const Rect where = geometryOnRoot(d, window);
@@ -60,7 +55,7 @@ int main(int argc, char** argv)
     }
     std::printf("Screenshot of the first frame: %s\n", screenshot.c_str());
 
-    movePointer(d, where.x + where.width / 2, where.y + where.height / 2);
+    movePointerInto(d, where);
     typeKey(d, "Escape");
     if (!program.waitForExit(10s)) {
         return fail("the program did not end after Escape");
@@ -69,6 +64,7 @@ int main(int argc, char** argv)
     if (!program.exitedNormally()) {
         return fail("the program ended by signal " + std::to_string(program.termSignal()));
     }
-    std::printf("Exit status: %d (the program's status after Escape is 1)\n", program.exitStatus());
-    return program.exitStatus() == 1 ? 0 : fail("unexpected exit status");
+    std::printf("Exit status: %d (the program's status after Escape is %d)\n", program.exitStatus(),
+                facts::escapeStatus);
+    return program.exitStatus() == facts::escapeStatus ? 0 : fail("unexpected exit status");
 }

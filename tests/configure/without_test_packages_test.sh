@@ -49,9 +49,13 @@ plain_build no-xtest-no-vidmode libxtst-dev libxxf86vm-dev
 plain_build no-gtest libgtest-dev
 
 # scripts/run's build, as on a machine that has GoogleTest but not the
-# XF86VidMode headers: the program and its headless run's tool are built.
-(cd "$source_dir" && . scripts/setup.sh && build_program "$scratch/run" "$(hide libxxf86vm-dev)") \
+# XF86VidMode headers: its preset, in a copy of the source whose build/ is
+# still empty, builds the program and its headless run's tool.
+copy=$scratch/source
+mkdir "$copy"
+tar -C "$source_dir" --exclude=./build --exclude=./.git -cf - . | tar -C "$copy" -xf -
+(cd "$copy" && . scripts/setup.sh && build_preset release "$(hide libxxf86vm-dev)") \
     || fail "scripts/run's build failed without libxxf86vm-dev"
-[ -x "$scratch/run/vantrelle" ] && [ -x "$scratch/run/tools/headless_run" ] \
+[ -x "$copy/build/release/vantrelle" ] && [ -x "$copy/build/release/tools/headless_run" ] \
     || fail "scripts/run's build lacks the program or its headless run"
 echo "builds without the test packages: ok"

@@ -2,10 +2,11 @@
 // can tell Yes from No where the program itself would go on the same way.
 #include <cstdio>
 
+#include "facts.h"
 #include "platform/platform.h"
 
 int main()
 {
-    std::puts(askYesNo("Start FullScreen?", "Click Yes to go to full screen (Recommended)") ? "yes" : "no");
+    std::puts(askYesNo(facts::caption.c_str(), facts::question.c_str()) ? "yes" : "no");
     return 0;
 }

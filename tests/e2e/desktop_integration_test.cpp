@@ -5,7 +5,6 @@
 #include "session.h"
 #include "under_test.h"
 
-#include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,9 +50,7 @@ TEST_P(ClosedStreams, StillGiveTheDrawnWindowAndEscapeEndsWithStatus1)
         return;
     }
     typeKey(d, "Escape");
-    ASSERT_TRUE(program->waitForExit(10s)) << "still running after Escape";
-    EXPECT_TRUE(program->exitedNormally()) << "ended by signal " << program->termSignal();
-    EXPECT_EQ(program->exitStatus(), 1);
+    ASSERT_NO_FATAL_FAILURE(expectExitStatus(facts::escapeStatus, "Escape"));
     if (!closed(STDERR_FILENO)) {
         expectQuietStderr(program->err());
     }
@@ -67,26 +64,13 @@ INSTANTIATE_TEST_SUITE_P(Started, ClosedStreams,
                                                            {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}}),
                          CaseName());
 
-// WM_CLASS as res_name and res_class; empty when the window has none.
-std::pair<std::string, std::string> windowClass(Display* display, Window window)
-{
-    XClassHint hint{};
-    if (XGetClassHint(display, window, &hint) == 0) {
-        return {};
-    }
-    std::pair<std::string, std::string> result{hint.res_name, hint.res_class};
-    XFree(hint.res_name);
-    XFree(hint.res_class);
-    return result;
-}
-
 TEST_F(DesktopIntegration, ThePictureWindowHasTheQuestionsClass)
 {
     start(vantrelleCommand());
     waitForQuestion();
     const auto boxClass = windowClass(d, box.window);
     answerNoAndWaitForPicture();
-    const std::pair<std::string, std::string> expected{"vantrelle", "Vantrelle"};
+    const std::pair<std::string, std::string> expected{facts::resourceName, facts::resourceClass};
     EXPECT_EQ(windowClass(d, window), expected);
     EXPECT_EQ(windowClass(d, window), boxClass);
     expectEscapeQuits();
@@ -136,7 +120,7 @@ TEST_F(SecondScreen, GetsTheQuestionCentredThereAndThePicture)
     EXPECT_NEAR(where.x, (800 - where.width) / 2, 1);
     EXPECT_NEAR(where.y, (600 - where.height) / 2, 1);
     answerNoAndWaitForPicture();
-    EXPECT_EQ(geometryOnRoot(d, window).width, 350);
+    EXPECT_EQ(geometryOnRoot(d, window).width, facts::window.width);
     expectEscapeQuits();
 }
 

@@ -17,39 +17,13 @@
 #include <string>
 #include <vector>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 class Desktop : public Session {
 protected:
-    void startBox()
-    {
-        start({ASK_QUESTION_EXECUTABLE});
-        waitForQuestion();
-    }
-
-    void expectAnswer(const char* expected)
-    {
-        ASSERT_TRUE(program->waitForExit(10s)) << "the box is still waiting";
-        EXPECT_TRUE(program->exitedNormally());
-        EXPECT_EQ(program->out(), std::string(expected) + "\n");
-    }
-
-    // The resource as a desktop's settings daemon sets it; Xft and the box read it.
-    void setXftDpi(int dpi)
-    {
-        const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
-        XChangeProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
-        XSync(d, False);
-    }
-
-    void startServerWithXfwm4()
-    {
-        startServer();
-        std::string failure;
-        windowManager = startXfwm4(*server, failure);
-        ASSERT_EQ(failure, "");
-    }
+    void startBox() { startAndWaitForQuestion({ASK_QUESTION_EXECUTABLE}); }
 };
 
 bool inside(const Rect& inner, const Rect& outer)
@@ -74,15 +48,7 @@ struct MonitorCase {
 
 class TwoMonitors : public Desktop, public testing::WithParamInterface<MonitorCase> {
 protected:
-    void SetUp() override
-    {
-        server = std::make_unique<XServer>(XServer::Kind::xorgTwoMonitors);
-        if (!server->failure().empty() && geteuid() != 0) {
-            GTEST_SKIP() << "Xorg refuses a private configuration to a user without a console: " << server->failure();
-        }
-        ASSERT_EQ(server->failure(), "");
-        d = server->display();
-    }
+    void SetUp() override { startServer(XServer::Kind::xorgTwoMonitors); }
 };
 
 // With no window manager the box's own placement is all there is.
@@ -217,11 +183,10 @@ protected:
         program.reset();
         server.reset();
         startServer({"-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24"});
-        setXftDpi(dpi);
+        setXftDpi(d, dpi);
         start({ASK_QUESTION_EXECUTABLE});
         Window w = None;
-        EXPECT_TRUE(waitFor(d, 20s, [&] { return (w = findWindow(d, "Start FullScreen?")) != None; }))
-            << program->err();
+        EXPECT_TRUE(waitFor(d, 20s, [&] { return (w = findQuestion(d)) != None; })) << program->err();
         if (w == None) {
             return seen;
         }
@@ -285,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, SmallScreens,
 // title bar, so it cannot show this.)
 TEST_F(Desktop, CentresItsFrameOnTheMonitorUnderXfwm4)
 {
-    startServerWithXfwm4();
+    startServer();
+    startWindowManager(WindowManager::xfwm4);
     startBox();
     Rect frame;
     const bool centred = waitFor(d, 10s, [&] {
@@ -301,19 +267,12 @@ TEST_F(Desktop, CentresItsFrameOnTheMonitorUnderXfwm4)
     expectAnswer("no");
 }
 
-Window focusedWindow(Display* d)
-{
-    Window focus = None;
-    int revert = 0;
-    XGetInputFocus(d, &focus, &revert);
-    return focus;
-}
-
 // The new window manager frames the box again and must be able to give it
 // the keyboard: Return then answers with the pointer nowhere near it.
 TEST_F(Desktop, ReturnAnswersAfterTheWindowManagerIsReplaced)
 {
-    startServerWithXfwm4();
+    startServer();
+    startWindowManager(WindowManager::xfwm4);
     startBox();
     movePointer(d, 2, 2);
     Window oldFrame = None;
@@ -372,7 +331,7 @@ TEST_F(Desktop, KeepsItsContentInTheMiddleWhenResizedAnyway)
                                    after.yes.y == before.yes.y + 50 && after.no.x == before.no.x + 100;
                         }))
         << "Yes moved from " << describe(before.yes) << " to " << describe(after.yes);
-    click(d, after.no.x + after.no.width / 2, after.no.y + after.no.height / 2);
+    click(d, after.no);
     expectAnswer("no");
 }
 

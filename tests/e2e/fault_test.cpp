@@ -9,11 +9,13 @@
 #include <csignal>
 #include <random>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 bool hasBanner(const std::string& out)
 {
-    return out.find("Auteur") != std::string::npos;
+    return out.find(facts::banner) != std::string::npos;
 }
 
 using Faults = Session;
@@ -41,7 +43,7 @@ TEST_P(ServerGoesAway, EndsTheProgramPromptlyWithAReason)
     EXPECT_NE(program->err().find("X"), std::string::npos) << "no reason given: " << program->err();
     EXPECT_FALSE(hasBanner(program->out()));
     if (GetParam().withWindow) {
-        EXPECT_TRUE(std::regex_match(program->out(), report)) << "the report was lost: " << program->out();
+        expectOnlyTheReport();
     }
 }
 
@@ -89,14 +91,12 @@ TEST_P(QuestionUnderOpenbox, GetsTheKeysAndAClosingAnswersNo)
     startWindowManager();
     start({ASK_QUESTION_EXECUTABLE});
     waitForQuestion();
-    movePointer(d, 2, 2);
     if (GetParam().close) {
         askWindowManagerToClose(d, box.window);
     } else {
-        typeKey(d, "y");
+        answer("y");
     }
-    ASSERT_TRUE(program->waitForExit(10s)) << "the box is still waiting";
-    EXPECT_EQ(program->out(), std::string(GetParam().expected) + "\n");
+    expectAnswer(GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, QuestionUnderOpenbox,
@@ -114,8 +114,7 @@ TEST_F(Faults, QuestionShowsWithOnlyTheServersBuiltInFonts)
     waitForQuestion();
     EXPECT_EQ(box.yes.width, box.no.width);
     typeKey(d, "n");
-    ASSERT_TRUE(program->waitForExit(10s));
-    EXPECT_EQ(program->out(), "no\n");
+    expectAnswer("no");
     EXPECT_EQ(program->err(), "");
 }
 
@@ -137,7 +136,7 @@ TEST_F(Faults, AKeyFloodChangesNothing)
     }
     expectSamePictureAfterRedraw(before);
     EXPECT_TRUE(program->running());
-    EXPECT_TRUE(std::regex_match(program->out(), report)) << program->out();
+    expectOnlyTheReport();
     expectEscapeQuits();
 }
 
@@ -181,8 +180,7 @@ TEST_P(GlutOptions, AreTakenByGlutAndTheRestIgnored)
     if (GetParam().glutMessage != nullptr) {
         // Where GLUT cannot go on, it ends the program with its own message:
         // before the question for a bad command line, after it for a context.
-        if (waitFor(d, 10s, [&] { return !program->running() || findWindow(d, "Start FullScreen?") != None; }) &&
-            program->running()) {
+        if (waitFor(d, 10s, [&] { return !program->running() || findQuestion(d) != None; }) && program->running()) {
             waitForQuestion();
             typeKey(d, "n");
         }
@@ -194,8 +192,8 @@ TEST_P(GlutOptions, AreTakenByGlutAndTheRestIgnored)
     }
     answerNoAndWaitForPicture();
     const Rect r = geometryOnRoot(d, window);
-    EXPECT_EQ(r.width, 350);
-    EXPECT_EQ(r.height, 350);
+    EXPECT_EQ(r.width, facts::window.width);
+    EXPECT_EQ(r.height, facts::window.height);
     expectEscapeQuits();
     EXPECT_EQ(program->err().find("freeglut ("), std::string::npos) << program->err();
 }
@@ -219,7 +217,7 @@ TEST_F(Faults, ControlCEndsWithoutTheBannerAndKeepsTheReport)
     ASSERT_TRUE(program->waitForExit(5s));
     EXPECT_FALSE(program->exitedNormally());
     EXPECT_EQ(program->termSignal(), SIGINT);
-    EXPECT_TRUE(std::regex_match(program->out(), report)) << "the report was lost: " << program->out();
+    expectOnlyTheReport();
 }
 
 TEST_F(Faults, ClosingTheWindowUnderOpenboxEndsWithoutTheBanner)
@@ -229,10 +227,8 @@ TEST_F(Faults, ClosingTheWindowUnderOpenboxEndsWithoutTheBanner)
     start(vantrelleCommand());
     answerNoAndWaitForPicture();
     askWindowManagerToClose(d, window);
-    ASSERT_TRUE(program->waitForExit(10s));
-    EXPECT_TRUE(program->exitedNormally()) << "ended by signal " << program->termSignal();
-    EXPECT_EQ(program->exitStatus(), 0);
-    EXPECT_TRUE(std::regex_match(program->out(), report)) << program->out();
+    ASSERT_NO_FATAL_FAILURE(expectExitStatus(0, "the close"));
+    expectOnlyTheReport();
 }
 
 }  // namespace

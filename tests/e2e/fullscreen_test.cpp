@@ -1,18 +1,12 @@
 // The full-screen path on a server that can switch modes: Xorg with the dummy
 // video driver, with and without a window manager.
-
-// gtest comes before Xlib, whose macros (None, Bool) clash with its names.
-#include <gtest/gtest.h>
-
 #include "case_name.h"
-#include "drive.h"
+#include "session.h"
 #include "under_test.h"
 
 #include <X11/extensions/xf86vmode.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <memory>
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -40,90 +34,47 @@ Mode currentMode(Display* d)
     return {line.hdisplay, line.vdisplay};
 }
 
-// Any window with the title, mapped or not.
-bool titledWindowExists(Display* d, const std::string& title)
-{
-    const std::vector<Window> windows = allWindows(d);
-    return std::any_of(windows.begin(), windows.end(), [&](Window w) { return windowName(d, w) == title; });
-}
+const Mode desktopMode{1024, 768};
+const Mode gameMode{facts::gameMode.width, facts::gameMode.height};
 
 struct ManagerCase {
     const char* name;
     bool withWindowManager;
 };
 
-class Fullscreen : public testing::TestWithParam<ManagerCase> {
+class Fullscreen : public Session, public testing::WithParamInterface<ManagerCase> {
 protected:
     void SetUp() override
     {
-        server = std::make_unique<XServer>(XServer::Kind::xorgDummy);
-        if (!server->failure().empty() && geteuid() != 0) {
-            GTEST_SKIP() << "Xorg refuses a private configuration to a user without a console: " << server->failure();
+        ASSERT_NO_FATAL_FAILURE(startServer(XServer::Kind::xorgDummy));
+        if (IsSkipped()) {
+            return;
         }
-        ASSERT_EQ(server->failure(), "");
-        d = server->display();
-        ASSERT_EQ(currentMode(d), (Mode{1024, 768}));
+        ASSERT_EQ(currentMode(d), desktopMode);
         if (GetParam().withWindowManager) {
-            std::string failure;
-            windowManager = startOpenbox(*server, failure);
-            ASSERT_EQ(failure, "");
+            startWindowManager();
         }
-    }
-
-    void TearDown() override
-    {
-        program.reset();
-        windowManager.reset();
-        server.reset();
     }
 
     // Starts the program, answers Yes, and waits for the switched mode to
-    // show the whole triangle in its top-left 640x480.
+    // show the whole triangle in its top-left corner.
     void enterFullscreen()
     {
-        program = std::make_unique<Program>(vantrelleCommand(), environmentFor(*server));
-        QuestionButtons box;
-        ASSERT_TRUE(waitFor(d, 20s, [&] {
-            const Window w = findWindow(d, "Start FullScreen?");
-            return w != None && findQuestionButtons(d, w, box);
-        })) << program->err();
-        movePointer(d, 2, 2);
-        typeKey(d, "y");
-
-        ASSERT_TRUE(waitFor(d, 20s,
-                            [&] {
-                                return currentMode(d) == Mode{640, 480};
-                            }))
+        start(vantrelleCommand());
+        waitForQuestion();
+        answer("y");
+        ASSERT_TRUE(waitFor(d, 20s, [&] { return currentMode(d) == gameMode; }))
             << "mode is " << currentMode(d) << "; stderr: " << program->err();
-        std::string problem;
-        EXPECT_TRUE(waitFor(d, 10s, [&] {
-            problem = triangleProblem(Capture(d, {0, 0, 640, 480}));
-            return problem.empty();
-        })) << problem;
+        EXPECT_EQ(waitForTriangle(d, facts::gameMode, 10s), "");
     }
-
-    std::unique_ptr<XServer> server;
-    Display* d = nullptr;
-    std::unique_ptr<Program> windowManager;
-    std::unique_ptr<Program> program;
 };
 
 TEST_P(Fullscreen, YesSwitchesTo640x480ShowsTheWholeTriangleAndEscapeRestores)
 {
     enterFullscreen();
-    EXPECT_FALSE(titledWindowExists(d, "Example Vantrelle (Oskerand Maudrin)"));
-
-    typeKey(d, "Escape");
-    ASSERT_TRUE(program->waitForExit(10s)) << "still running after Escape";
-    EXPECT_TRUE(program->exitedNormally()) << "ended by signal " << program->termSignal();
-    EXPECT_EQ(program->exitStatus(), 1);
-    EXPECT_EQ(currentMode(d), (Mode{1024, 768}));
-    const std::string out = program->out();
-    EXPECT_NE(out.find("\nTouches :\n\tESC - Quitter\n\nAuteur: Maudrin Oskerand\n"), std::string::npos) << out;
-    const std::string err = program->err();
-    for (const char* sign : {"freeglut (", "X Error", "X connection", "GL error", "Sanitizer", "runtime error"}) {
-        EXPECT_EQ(err.find(sign), std::string::npos) << err;
-    }
+    EXPECT_FALSE(anyWindowNamed(d, facts::windowTitle));
+    expectEscapeQuits();
+    EXPECT_EQ(currentMode(d), desktopMode);
 }
 
 // No window manager can close the game-mode window: freeglut makes it
@@ -142,8 +93,8 @@ TEST_P(Fullscreen, TheGameModeWindowIsBeyondTheWindowManager)
 
     sendDeleteWindow(d, game);
     ASSERT_TRUE(program->waitForExit(10s));
-    EXPECT_EQ(currentMode(d), (Mode{1024, 768}));
-    EXPECT_EQ(program->out().find("Auteur"), std::string::npos) << program->out();
+    EXPECT_EQ(currentMode(d), desktopMode);
+    EXPECT_EQ(program->out().find(facts::banner), std::string::npos) << program->out();
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, Fullscreen,

@@ -11,9 +11,10 @@
 #include <algorithm>
 #include <functional>
 
+using namespace std::chrono_literals;
+
 namespace {
 
-const char* const caption = "Start FullScreen?";
 const Rgb buttonFace{0xfa, 0xfa, 0xfa};
 const Rgb buttonPressed{0xd0, 0xd0, 0xd0};
 const Rgb focusRing{0x34, 0x65, 0xa4};
@@ -58,26 +59,16 @@ bool hasAtom(Display* d, Window w, const char* property, const char* value)
 class QuestionBox : public Session {
 protected:
     void SetUp() override { startServer(); }
-
-    void startAndWaitForBox(const std::vector<std::string>& command)
-    {
-        start(command);
-        waitForQuestion();
-    }
 };
 
 TEST_F(QuestionBox, ComesFirstAsACentredFixedSizeDialogWithYesFocused)
 {
-    startAndWaitForBox(vantrelleCommand());
+    startAndWaitForQuestion(vantrelleCommand());
 
     EXPECT_EQ(viewableTopLevels(d), std::vector<Window>{box.window}) << "another window is up before the answer";
 
-    XClassHint classHint{};
-    ASSERT_NE(XGetClassHint(d, box.window, &classHint), 0);
-    EXPECT_STREQ(classHint.res_name, "vantrelle");
-    EXPECT_STREQ(classHint.res_class, "Vantrelle");
-    XFree(classHint.res_name);
-    XFree(classHint.res_class);
+    const std::pair<std::string, std::string> expectedClass{facts::resourceName, facts::resourceClass};
+    EXPECT_EQ(windowClass(d, box.window), expectedClass);
 
     EXPECT_TRUE(hasAtom(d, box.window, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG"));
     // In front as a dialog, not by the "above" state that costs it the keyboard under some window managers.
@@ -115,16 +106,15 @@ TEST_F(QuestionBox, ComesFirstAsACentredFixedSizeDialogWithYesFocused)
     EXPECT_FALSE(contains(picture, box.no, focusRing));
 
     // Keys reach it wherever the pointer is, with no window manager running.
-    movePointer(d, 2, 2);
-    typeKey(d, "n");
-    EXPECT_TRUE(waitFor(d, 20s, [&] { return findWindow(d, windowTitle) != None; })) << program->err();
+    answer("n");
+    EXPECT_NE(waitForPictureWindow(d, 20s), None) << program->err();
 }
 
 // The buttons are found by their faces, left then right; the labels tell
 // which is which: "Yes" has a letter more than "No", so more ink across.
 TEST_F(QuestionBox, HasYesOnTheLeftAndNoOnTheRight)
 {
-    startAndWaitForBox({ASK_QUESTION_EXECUTABLE});
+    startAndWaitForQuestion({ASK_QUESTION_EXECUTABLE});
     const Capture picture(d, {0, 0, 1024, 768});
     const int leftInk = inkWidth(picture, box.yes);
     const int rightInk = inkWidth(picture, box.no);
@@ -137,7 +127,7 @@ TEST_F(QuestionBox, HasYesOnTheLeftAndNoOnTheRight)
 // toolkit's button: sliding off shows the plain face again.
 TEST_F(QuestionBox, ShowsTheButtonPressedWhileTheMouseHoldsIt)
 {
-    startAndWaitForBox({ASK_QUESTION_EXECUTABLE});
+    startAndWaitForQuestion({ASK_QUESTION_EXECUTABLE});
     const int noX = box.no.x + box.no.width / 2;
     const int noY = box.no.y + box.no.height / 2;
     movePointer(d, noX, noY);
@@ -154,15 +144,14 @@ TEST_F(QuestionBox, ShowsTheButtonPressedWhileTheMouseHoldsIt)
     EXPECT_TRUE(waitFor(d, 5s, [&] { return face(box.no) == buttonPressed && face(box.yes) == buttonFace; }))
         << "not pressed again with the pointer back on it";
     pressButton(d, false);
-    ASSERT_TRUE(program->waitForExit(10s));
-    EXPECT_EQ(program->out(), "no\n");
+    expectAnswer("no");
 }
 
 struct FontCase {
     const char* name;
     std::vector<std::string> serverArgs;
     bool emptyFontconfig;  // no Xft font: the core-font fallback
-    const char* dpi;
+    int dpi;
     double growth;  // at least
 };
 
@@ -187,10 +176,7 @@ TEST_P(FontSize, GrowsWithTheXftDpiResource)
         return width;
     };
     const int atDefault = boxWidth();
-    const std::string resources = std::string("Xft.dpi:\t") + GetParam().dpi + "\n";
-    XChangeProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
-    XSync(d, False);
+    setXftDpi(d, GetParam().dpi);
     const int atMore = boxWidth();
     EXPECT_GT(atMore, atDefault * GetParam().growth)
         << "at the default " << atDefault << " px, at " << GetParam().dpi << " dpi " << atMore << " px";
@@ -200,8 +186,8 @@ TEST_P(FontSize, GrowsWithTheXftDpiResource)
 // them: 144 dpi asks for 20 where 96 asks for 13.
 INSTANTIATE_TEST_SUITE_P(
     Fonts, FontSize,
-    testing::Values(FontCase{"Xft", {}, false, "192", 1.5},
-                    FontCase{"CoreFixed", {"-fp", "built-ins,/usr/share/fonts/X11/misc"}, true, "144", 1.3}),
+    testing::Values(FontCase{"Xft", {}, false, 192, 1.5},
+                    FontCase{"CoreFixed", {"-fp", "built-ins,/usr/share/fonts/X11/misc"}, true, 144, 1.3}),
     CaseName());
 
 // The Enter that started the program from a terminal is still down when the
@@ -214,13 +200,12 @@ TEST_F(QuestionBox, ReturnHeldFromBeforeAndReleasedInItDoesNotAnswer)
     start({ASK_QUESTION_EXECUTABLE});
     pressKey(d, "Return", true);
     XSync(d, False);
-    ASSERT_EQ(findWindow(d, caption), None) << "the box came up before Return was down";
+    ASSERT_EQ(findQuestion(d), None) << "the box came up before Return was down";
     waitForQuestion();
     movePointer(d, 2, 2);
     pressKey(d, "Return", false);
     typeKey(d, "n");
-    ASSERT_TRUE(program->waitForExit(10s)) << "the box is still waiting";
-    EXPECT_EQ(program->out(), "no\n") << "the release answered";
+    expectAnswer("no");
 }
 
 struct FocusCase {
@@ -232,9 +217,8 @@ class FocusKey : public QuestionBox, public testing::WithParamInterface<FocusCas
 
 TEST_P(FocusKey, MovesTheRingFromYesToNo)
 {
-    startAndWaitForBox({ASK_QUESTION_EXECUTABLE});
-    movePointer(d, 2, 2);
-    typeKey(d, GetParam().key);
+    startAndWaitForQuestion({ASK_QUESTION_EXECUTABLE});
+    answer(GetParam().key);
     EXPECT_TRUE(waitFor(d, 5s, [&] {
         const Capture picture(d, {0, 0, 1024, 768});
         return contains(picture, box.no, focusRing) && !contains(picture, box.yes, focusRing);
@@ -250,12 +234,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, FocusKey,
 // destroyed under it counts as No instead of waiting for ever.
 TEST_F(QuestionBox, DestroyedByAnotherClientCountsAsNo)
 {
-    startAndWaitForBox({ASK_QUESTION_EXECUTABLE});
+    startAndWaitForQuestion({ASK_QUESTION_EXECUTABLE});
     XDestroyWindow(d, box.window);
     XSync(d, False);
-    ASSERT_TRUE(program->waitForExit(10s)) << "the box is still waiting";
-    EXPECT_TRUE(program->exitedNormally());
-    EXPECT_EQ(program->out(), "no\n");
+    expectAnswer("no");
     expectQuietStderr(program->err());
 }
 
@@ -272,99 +254,75 @@ TEST_F(QuestionBox, CountsAsNoWithAReasonWhenItCannotBeShown)
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
+using PointerAction = std::function<void(Display*, const QuestionButtons&)>;
+
 struct AnswerCase {
     const char* name;
-    std::function<void(Display*, const QuestionButtons&)> act;
+    PointerAction pointer;          // first, with the pointer away from the box; nullptr for none
+    std::vector<const char*> keys;  // then
     const char* expected;
 };
-
-void centreClick(Display* d, const Rect& r)
-{
-    click(d, r.x + r.width / 2, r.y + r.height / 2);
-}
 
 class Answers : public QuestionBox, public testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(Answers, AreYesOrNoAsAUserExpects)
 {
-    startAndWaitForBox({ASK_QUESTION_EXECUTABLE});
+    startAndWaitForQuestion({ASK_QUESTION_EXECUTABLE});
     movePointer(d, 2, 2);
-    GetParam().act(d, box);
-    ASSERT_TRUE(program->waitForExit(10s)) << "the box is still waiting";
-    EXPECT_TRUE(program->exitedNormally());
-    EXPECT_EQ(program->out(), std::string(GetParam().expected) + "\n");
+    if (GetParam().pointer) {
+        GetParam().pointer(d, box);
+    }
+    typeKeys(d, GetParam().keys);
+    expectAnswer(GetParam().expected);
     EXPECT_EQ(program->err(), "");
 }
 
-void keys(Display* d, std::initializer_list<const char*> names)
+// Presses the mouse button just inside the top-left corner of one of the
+// box's buttons, moves the pointer as move does, and lets go there.
+PointerAction pressThenMove(Rect QuestionButtons::*pressed, const PointerAction& move)
 {
-    for (const char* name : names) {
-        typeKey(d, name);
-    }
+    return [pressed, move](Display* d, const QuestionButtons& b) {
+        movePointer(d, (b.*pressed).x + 2, (b.*pressed).y + 2);
+        pressButton(d, true);
+        move(d, b);
+        pressButton(d, false);
+    };
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Input, Answers,
-    testing::Values(AnswerCase{"Y", [](Display* d, const QuestionButtons&) { keys(d, {"y"}); }, "yes"},
-                    AnswerCase{"ReturnOnTheDefault", [](Display* d, const QuestionButtons&) { keys(d, {"Return"}); },
-                               "yes"},
-                    AnswerCase{"KeypadEnter", [](Display* d, const QuestionButtons&) { keys(d, {"KP_Enter"}); }, "yes"},
-                    AnswerCase{"Space", [](Display* d, const QuestionButtons&) { keys(d, {"space"}); }, "yes"},
-                    AnswerCase{"N", [](Display* d, const QuestionButtons&) { keys(d, {"n"}); }, "no"},
-                    AnswerCase{"Escape", [](Display* d, const QuestionButtons&) { keys(d, {"Escape"}); }, "no"},
-                    AnswerCase{"TabThenReturn",
-                               [](Display* d, const QuestionButtons&) {
-                                   keys(d, {"Tab", "Return"});
-                               },
-                               "no"},
-                    AnswerCase{"TabTwiceThenReturn",
-                               [](Display* d, const QuestionButtons&) {
-                                   keys(d, {"Tab", "Tab", "Return"});
-                               },
-                               "yes"},
-                    AnswerCase{"RightThenSpace",
-                               [](Display* d, const QuestionButtons&) {
-                                   keys(d, {"Right", "space"});
-                               },
-                               "no"},
-                    AnswerCase{"RightLeftThenReturn",
-                               [](Display* d, const QuestionButtons&) {
-                                   keys(d, {"Right", "Left", "Return"});
-                               },
-                               "yes"},
-                    AnswerCase{"WindowManagerClose",
-                               [](Display* d, const QuestionButtons& b) { sendDeleteWindow(d, b.window); }, "no"},
-                    AnswerCase{"ClickYes", [](Display* d, const QuestionButtons& b) { centreClick(d, b.yes); }, "yes"},
-                    AnswerCase{"ClickNo", [](Display* d, const QuestionButtons& b) { centreClick(d, b.no); }, "no"},
-                    // A press that leaves the button before the release is no click.
-                    AnswerCase{"PressNoReleaseElsewhere",
-                               [](Display* d, const QuestionButtons& b) {
-                                   movePointer(d, b.no.x + 2, b.no.y + 2);
-                                   pressButton(d, true);
-                                   movePointer(d, b.no.x - 40, b.no.y - 30);
-                                   pressButton(d, false);
-                                   keys(d, {"y"});
-                               },
-                               "yes"},
-                    AnswerCase{"PressYesReleaseOnNo",
-                               [](Display* d, const QuestionButtons& b) {
-                                   movePointer(d, b.yes.x + 2, b.yes.y + 2);
-                                   pressButton(d, true);
-                                   movePointer(d, b.no.x + 2, b.no.y + 2);
-                                   pressButton(d, false);
-                                   keys(d, {"Return"});
-                               },
-                               "yes"},
-                    // Clicking a button also moves the focus to it, like any toolkit.
-                    AnswerCase{"ClickedButtonTakesFocus",
-                               [](Display* d, const QuestionButtons& b) {
-                                   movePointer(d, b.no.x + 2, b.no.y + 2);
-                                   pressButton(d, true);
-                                   movePointer(d, 2, 2);
-                                   pressButton(d, false);
-                                   keys(d, {"space"});
-                               },
-                               "no"}),
+    testing::Values(
+        AnswerCase{"Y", nullptr, {"y"}, "yes"}, AnswerCase{"ReturnOnTheDefault", nullptr, {"Return"}, "yes"},
+        AnswerCase{"KeypadEnter", nullptr, {"KP_Enter"}, "yes"}, AnswerCase{"Space", nullptr, {"space"}, "yes"},
+        AnswerCase{"N", nullptr, {"n"}, "no"}, AnswerCase{"Escape", nullptr, {"Escape"}, "no"},
+        AnswerCase{"TabThenReturn", nullptr, {"Tab", "Return"}, "no"},
+        AnswerCase{"TabTwiceThenReturn", nullptr, {"Tab", "Tab", "Return"}, "yes"},
+        AnswerCase{"RightThenSpace", nullptr, {"Right", "space"}, "no"},
+        AnswerCase{"RightLeftThenReturn", nullptr, {"Right", "Left", "Return"}, "yes"},
+        AnswerCase{"WindowManagerClose",
+                   [](Display* d, const QuestionButtons& b) { sendDeleteWindow(d, b.window); },
+                   {},
+                   "no"},
+        AnswerCase{"ClickYes", [](Display* d, const QuestionButtons& b) { click(d, b.yes); }, {}, "yes"},
+        AnswerCase{"ClickNo", [](Display* d, const QuestionButtons& b) { click(d, b.no); }, {}, "no"},
+        // A press that leaves the button before the release is no click.
+        AnswerCase{
+            "PressNoReleaseElsewhere",
+            pressThenMove(&QuestionButtons::no,
+                          [](Display* d, const QuestionButtons& b) { movePointer(d, b.no.x - 40, b.no.y - 30); }),
+            {"y"},
+            "yes"},
+        AnswerCase{"PressYesReleaseOnNo",
+                   pressThenMove(&QuestionButtons::yes,
+                                 [](Display* d, const QuestionButtons& b) { movePointer(d, b.no.x + 2, b.no.y + 2); }),
+                   {"Return"},
+                   "yes"},
+        // Clicking a button also moves the focus to it, like any toolkit.
+        AnswerCase{
+            "ClickedButtonTakesFocus",
+            pressThenMove(&QuestionButtons::no, [](Display* d, const QuestionButtons&) { movePointer(d, 2, 2); }),
+            {"space"},
+            "no"}),
     CaseName());
 
 }  // namespace

@@ -1,9 +1,18 @@
 // The shared steps and checks of the end-to-end tests.
 #include "session.h"
 
-const char* const windowTitle = "Example Vantrelle (Oskerand Maudrin)";
-const char* const banner = "\nAuteur: Maudrin Oskerand\nhttps://oskerand-maudrin.example/\n";
-const std::regex report("[^\n]+\n[^\n]+\n[^\n]+\n\nTouches :\n\tESC - Quitter\n");
+#include <unistd.h>
+
+#include <regex>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Three driver lines as the driver gives them, then the key help.
+const std::regex report(facts::reportPattern);
+
+}  // namespace
 
 void expectQuietStderr(const std::string& err)
 {
@@ -21,15 +30,24 @@ void Session::TearDown()
 
 void Session::startServer(const std::vector<std::string>& extraArgs)
 {
-    server = std::make_unique<XServer>(XServer::Kind::xvfb, extraArgs);
+    startServer(XServer::Kind::xvfb, extraArgs);
+}
+
+void Session::startServer(XServer::Kind kind, const std::vector<std::string>& extraArgs)
+{
+    server = std::make_unique<XServer>(kind, extraArgs);
+    const bool xorg = kind == XServer::Kind::xorgDummy || kind == XServer::Kind::xorgTwoMonitors;
+    if (xorg && !server->failure().empty() && geteuid() != 0) {
+        GTEST_SKIP() << "Xorg refuses a private configuration to a user without a console: " << server->failure();
+    }
     ASSERT_EQ(server->failure(), "");
     d = server->display();
 }
 
-void Session::startWindowManager()
+void Session::startWindowManager(WindowManager which)
 {
     std::string failure;
-    windowManager = startOpenbox(*server, failure);
+    windowManager = which == WindowManager::openbox ? startOpenbox(*server, failure) : startXfwm4(*server, failure);
     ASSERT_EQ(failure, "");
 }
 
@@ -40,39 +58,46 @@ void Session::start(const std::vector<std::string>& command, const std::vector<s
 
 void Session::waitForQuestion()
 {
-    ASSERT_TRUE(waitFor(d, 20s,
-                        [&] {
-                            const Window w = findWindow(d, "Start FullScreen?");
-                            return w != None && findQuestionButtons(d, w, box);
-                        }))
-        << "no question box drawn; stderr: " << program->err();
+    ASSERT_TRUE(::waitForQuestion(d, 20s, box)) << "no question box drawn; stderr: " << program->err();
 }
 
-void Session::answerAndWaitForPicture(const std::function<void()>& answer)
+void Session::startAndWaitForQuestion(const std::vector<std::string>& command)
+{
+    start(command);
+    waitForQuestion();
+}
+
+void Session::answer(const char* key)
+{
+    movePointer(d, 2, 2);
+    typeKey(d, key);
+}
+
+void Session::answerAndWaitForPicture(const std::function<void()>& giveAnswer)
 {
     waitForQuestion();
-    answer();
-    ASSERT_TRUE(waitFor(d, 20s, [&] { return (window = findWindow(d, windowTitle)) != None; })) << program->err();
-    const Rect where = geometryOnRoot(d, window);
-    movePointer(d, where.x + 5, where.y + 5);
+    giveAnswer();
+    window = waitForPictureWindow(d, 20s);
+    ASSERT_NE(window, None) << program->err();
+    movePointerInto(d, geometryOnRoot(d, window));
     expectTriangle();
 }
 
 void Session::answerNoAndWaitForPicture()
 {
-    answerAndWaitForPicture([&] {
-        movePointer(d, 2, 2);
-        typeKey(d, "n");
-    });
+    answerAndWaitForPicture([&] { answer("n"); });
+}
+
+void Session::expectAnswer(const char* expected)
+{
+    ASSERT_TRUE(program->waitForExit(10s)) << "the box is still waiting";
+    EXPECT_TRUE(program->exitedNormally());
+    EXPECT_EQ(program->out(), std::string(expected) + "\n");
 }
 
 void Session::expectTriangle()
 {
-    std::string problem;
-    EXPECT_TRUE(waitFor(d, 10s, [&] {
-        problem = triangleProblem(Capture(d, geometryOnRoot(d, window)));
-        return problem.empty();
-    })) << problem;
+    EXPECT_EQ(waitForTriangle(d, window, 10s), "");
 }
 
 void Session::resize(int width, int height)
@@ -105,14 +130,23 @@ void Session::expectSamePictureAfterRedraw(const Capture& before)
 void Session::expectEscapeQuits()
 {
     typeKey(d, "Escape");
-    ASSERT_TRUE(program->waitForExit(10s)) << "still running after Escape";
-    EXPECT_TRUE(program->exitedNormally()) << "ended by signal " << program->termSignal();
-    EXPECT_EQ(program->exitStatus(), 1);
+    ASSERT_NO_FATAL_FAILURE(expectExitStatus(facts::escapeStatus, "Escape"));
     const std::string out = console();
-    const std::string tail = banner;
-    ASSERT_GE(out.size(), tail.size()) << out;
-    const std::string head = out.substr(0, out.size() - tail.size());
+    ASSERT_GE(out.size(), facts::banner.size()) << out;
+    const std::string head = out.substr(0, out.size() - facts::banner.size());
     EXPECT_TRUE(std::regex_match(head, report)) << out;
-    EXPECT_EQ(out.substr(head.size()), tail);
+    EXPECT_EQ(out.substr(head.size()), facts::banner);
     expectQuietStderr(diagnostics());
+}
+
+void Session::expectExitStatus(int status, const std::string& after)
+{
+    ASSERT_TRUE(program->waitForExit(10s)) << "still running after " << after;
+    EXPECT_TRUE(program->exitedNormally()) << "ended by signal " << program->termSignal();
+    EXPECT_EQ(program->exitStatus(), status);
+}
+
+void Session::expectOnlyTheReport()
+{
+    EXPECT_TRUE(std::regex_match(console(), report)) << console();
 }

@@ -1,6 +1,4 @@
-// The fixture of the end-to-end tests that run the program on Xvfb: the
-// server, an optional window manager, the program, and the steps and checks
-// they share.
+// The end-to-end tests' fixture: a server, a window manager, the program, shared steps.
 #pragma once
 
 // gtest comes before Xlib, whose macros (None, Bool) clash with its names.
@@ -8,16 +6,10 @@
 
 #include <functional>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "drive.h"
-
-extern const char* const windowTitle;
-extern const char* const banner;
-// Three driver lines as the driver gives them, then the key help.
-extern const std::regex report;
 
 // Nothing that freeglut (-gldebug included), Xlib or a sanitizer prints when
 // it ends a program or warns.
@@ -25,19 +17,30 @@ void expectQuietStderr(const std::string& err);
 
 class Session : public testing::Test {
 protected:
+    enum class WindowManager { openbox, xfwm4 };
+
     void TearDown() override;
 
+    // An Xvfb, or a server of the kind; Xorg's kinds are skipped where Xorg
+    // refuses a private configuration to a user without a console.
     void startServer(const std::vector<std::string>& extraArgs = {});
-    void startWindowManager();
+    void startServer(XServer::Kind kind, const std::vector<std::string>& extraArgs = {});
+    void startWindowManager(WindowManager which = WindowManager::openbox);
     // The environment defaults to environmentFor(*server).
     void start(const std::vector<std::string>& command, const std::vector<std::string>& environment = {});
 
     // Waits for the question box to be up and drawn; fills box.
     void waitForQuestion();
+    void startAndWaitForQuestion(const std::vector<std::string>& command);
+    // Types the key with the pointer away from the box: with no window
+    // manager the box has taken the keyboard itself.
+    void answer(const char* key);
     // Gives the answer and waits for the window and its first right frame;
     // then puts the pointer in it, where keys go with no window manager.
-    void answerAndWaitForPicture(const std::function<void()>& answer);
+    void answerAndWaitForPicture(const std::function<void()>& giveAnswer);
     void answerNoAndWaitForPicture();
+    // Waits for the program that showed only the question to print the answer.
+    void expectAnswer(const char* expected);
 
     // Waits for the picture to be right for the window's present size.
     void expectTriangle();
@@ -47,6 +50,11 @@ protected:
     void expectSamePictureAfterRedraw(const Capture& before);
     // Escape: status 1, the report and then the banner, nothing on stderr.
     void expectEscapeQuits();
+    // Waits for the program to end by itself, after what the test did, with
+    // the status.
+    void expectExitStatus(int status, const std::string& after);
+    // The console holds the report and nothing else: no banner.
+    void expectOnlyTheReport();
     // What the program has written to its console, in the form the checks
     // expect.
     virtual std::string console() const { return program->out(); }

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 class WindowedProgram : public Session {
@@ -33,14 +35,14 @@ TEST_P(AnyAnswerOnXvfb, OpensTheTitledWindowAt100x100Sized350x350)
         if (GetParam().key != nullptr) {
             typeKey(d, GetParam().key);
         } else {
-            click(d, box.no.x + box.no.width / 2, box.no.y + box.no.height / 2);
+            click(d, box.no);
         }
     });
     const Rect r = geometryOnRoot(d, window);
-    EXPECT_EQ(r.x, 100);
-    EXPECT_EQ(r.y, 100);
-    EXPECT_EQ(r.width, 350);
-    EXPECT_EQ(r.height, 350);
+    EXPECT_EQ(r.x, facts::window.x);
+    EXPECT_EQ(r.y, facts::window.y);
+    EXPECT_EQ(r.width, facts::window.width);
+    EXPECT_EQ(r.height, facts::window.height);
     EXPECT_EQ(viewableTopLevels(d), std::vector<Window>{window}) << "the question box is still up";
     expectEscapeQuits();
 }
@@ -163,7 +165,7 @@ TEST_F(WindowedProgram, RedrawsTheSamePictureAfterResizingBack)
     const Capture first(d, geometryOnRoot(d, window));
     resize(500, 200);
     expectTriangle();
-    resize(350, 350);
+    resize(facts::window.width, facts::window.height);
     EXPECT_TRUE(waitFor(d, 10s, [&] { return Capture(d, geometryOnRoot(d, window)) == first; }));
 }
 
@@ -177,7 +179,7 @@ TEST_F(WindowedProgram, IgnoresEveryKeyButEscape)
     }
     expectSamePictureAfterRedraw(before);
     EXPECT_TRUE(program->running());
-    EXPECT_TRUE(std::regex_match(program->out(), report)) << program->out();
+    expectOnlyTheReport();
     expectEscapeQuits();
 }
 
@@ -186,9 +188,8 @@ TEST_F(WindowedProgram, ClosedByTheWindowManagerEndsWithoutTheBanner)
     start(vantrelleCommand());
     answerNoAndWaitForPicture();
     sendDeleteWindow(d, window);
-    ASSERT_TRUE(program->waitForExit(10s));
-    EXPECT_TRUE(program->exitedNormally()) << "ended by signal " << program->termSignal();
-    EXPECT_TRUE(std::regex_match(program->out(), report)) << program->out();
+    ASSERT_NO_FATAL_FAILURE(expectExitStatus(0, "the close"));
+    expectOnlyTheReport();
     expectQuietStderr(program->err());
 }
 

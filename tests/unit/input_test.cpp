@@ -3,13 +3,12 @@
 
 #include "case_name.h"
 #include "child_process.h"
+#include "facts.h"
 #include "input/input.h"
 #include "stand_in.h"
 #include "state/state.h"
 
 namespace {
-
-const char* const banner = "\nAuteur: Maudrin Oskerand\nhttps://oskerand-maudrin.example/\n";
 
 class IgnoredKey : public testing::TestWithParam<unsigned char> {};
 
@@ -44,14 +43,14 @@ TEST_P(EscapeQuits, WithStatusOneAndTheBanner)
         keyboard(27, 0, 0);
     });
     EXPECT_TRUE(child.exited);
-    EXPECT_EQ(child.status, 1);
+    EXPECT_EQ(child.status, facts::escapeStatus);
     EXPECT_EQ(child.out, c.expectedOut);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EscapeQuits,
-                         testing::Values(QuitCase{"Windowed", false, banner},
+                         testing::Values(QuitCase{"Windowed", false, facts::banner},
                                          // The display's mode comes back before the banner is printed.
-                                         QuitCase{"Fullscreen", true, std::string("glutLeaveGameMode()\n") + banner}),
+                                         QuitCase{"Fullscreen", true, "glutLeaveGameMode()\n" + facts::banner}),
                          CaseName());
 
 }  // namespace

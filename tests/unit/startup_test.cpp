@@ -9,6 +9,7 @@
 
 #include "case_name.h"
 #include "child_process.h"
+#include "facts.h"
 #include "input/input.h"
 #include "render/render.h"
 #include "stand_in.h"
@@ -22,9 +23,36 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-const std::string question = R"x(askYesNo("Start FullScreen?", "Click Yes to go to full screen (Recommended)"))x";
-const std::string modeString = R"x(glutGameModeString("640x480:16"))x";
-const std::string modeQuery = "glutGameModeGet(" + std::to_string(GLUT_GAME_MODE_POSSIBLE) + ")";
+// A call as the stand-in records it, its arguments already formatted.
+std::string call(const std::string& function, const std::vector<std::string>& arguments = {})
+{
+    std::string text = function + "(";
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        text += (i > 0 ? ", " : "") + arguments[i];
+    }
+    return text + ")";
+}
+
+std::string quoted(const std::string& text)
+{
+    return '"' + text + '"';
+}
+
+std::string number(int value)
+{
+    return std::to_string(value);
+}
+
+const std::string question = call("askYesNo", {quoted(facts::caption), quoted(facts::question)});
+const std::string modeString = call("glutGameModeString", {quoted(facts::gameModeString)});
+const std::string modeQuery = call("glutGameModeGet", {number(GLUT_GAME_MODE_POSSIBLE)});
+const std::string fitToMode =
+    call("glutReshapeWindow", {number(facts::gameMode.width), number(facts::gameMode.height)});
+const std::string driverReport = facts::report("Vendor", "Renderer", "Version");
+// initGL(): the driver report's three strings, then the render state.
+const Calls initGLCalls = {call("glGetString", {number(GL_VENDOR)}), call("glGetString", {number(GL_RENDERER)}),
+                           call("glGetString", {number(GL_VERSION)}), call("glClearColor", {"0", "0", "0", "0"}),
+                           call("glShadeModel", {number(GL_SMOOTH)})};
 
 struct FullscreenCase {
     const char* name;
@@ -65,8 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ChooseFullscreen,
                              FullscreenCase{"YesModePossible",
                                             true,
                                             true,
-                                            {question, modeString, modeQuery, "glutEnterGameMode()",
-                                             "glutReshapeWindow(640, 480)"},
+                                            {question, modeString, modeQuery, call("glutEnterGameMode"), fitToMode},
                                             true}),
                          CaseName());
 
@@ -92,47 +119,40 @@ TEST_P(StartUp, RunsItsStepsInOrderAndRegistersOnlyTheThreeCallbacks)
         char* argv[] = {name, nullptr};
         const int status = runProgram(1, argv);
         std::printf("returned %d\n", status);
-        for (const std::string& call : standIn().calls) {
-            std::printf("%s\n", call.c_str());
+        for (const std::string& line : standIn().calls) {
+            std::printf("%s\n", line.c_str());
         }
     });
     // RGB, double-buffered, with depth: the display-mode value 18.
-    Calls expected = {"glutInit(1)", "glutInitDisplayMode(18)", question};
+    Calls expected = {call("glutInit", {"1"}), call("glutInitDisplayMode", {"18"}), question};
     expected.insert(expected.end(), c.between.begin(), c.between.end());
     // The picture window, or the game mode's, takes the program's class.
-    const Calls tail = {"setWindowClass()",
-                        "glGetString(" + std::to_string(GL_VENDOR) + ")",
-                        "glGetString(" + std::to_string(GL_RENDERER) + ")",
-                        "glGetString(" + std::to_string(GL_VERSION) + ")",
-                        "glClearColor(0, 0, 0, 0)",
-                        "glShadeModel(" + std::to_string(GL_SMOOTH) + ")",
-                        "glutDisplayFunc(" + functionName(display) + ")",
-                        "glutReshapeFunc(" + functionName(reshape) + ")",
-                        "glutKeyboardFunc(" + functionName(keyboard) + ")",
-                        "glutMainLoop()"};
-    expected.insert(expected.end(), tail.begin(), tail.end());
-    std::string expectedOut = "Vendor\nRenderer\nVersion\n\nTouches :\n\tESC - Quitter\nreturned 0\n";
-    for (const std::string& call : expected) {
-        expectedOut += call + "\n";
+    expected.push_back(call("setWindowClass"));
+    expected.insert(expected.end(), initGLCalls.begin(), initGLCalls.end());
+    const Calls callbacks = {call("glutDisplayFunc", {functionName(display)}),
+                             call("glutReshapeFunc", {functionName(reshape)}),
+                             call("glutKeyboardFunc", {functionName(keyboard)}), call("glutMainLoop")};
+    expected.insert(expected.end(), callbacks.begin(), callbacks.end());
+    std::string expectedOut = driverReport + "returned 0\n";
+    for (const std::string& line : expected) {
+        expectedOut += line + "\n";
     }
     EXPECT_TRUE(child.exited);
     EXPECT_EQ(child.status, 0);
     EXPECT_EQ(child.out, expectedOut);
 }
 
-const Calls window = {"glutInitWindowSize(350, 350)", "glutInitWindowPosition(100, 100)",
-                      R"x(glutCreateWindow("Example Vantrelle (Oskerand Maudrin)"))x"};
+const Calls window = {call("glutInitWindowSize", {number(facts::window.width), number(facts::window.height)}),
+                      call("glutInitWindowPosition", {number(facts::window.x), number(facts::window.y)}),
+                      call("glutCreateWindow", {quoted(facts::windowTitle)})};
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, StartUp,
-    testing::Values(ProgramCase{"No", false, true, window},
-                    ProgramCase{
-                        "YesModeImpossible", true, false, {modeString, modeQuery, window[0], window[1], window[2]}},
-                    // The game mode's window is the only one: no size, place or title.
-                    ProgramCase{"YesModePossible",
-                                true,
-                                true,
-                                {modeString, modeQuery, "glutEnterGameMode()", "glutReshapeWindow(640, 480)"}}),
+    testing::Values(
+        ProgramCase{"No", false, true, window},
+        ProgramCase{"YesModeImpossible", true, false, {modeString, modeQuery, window[0], window[1], window[2]}},
+        // The game mode's window is the only one: no size, place or title.
+        ProgramCase{"YesModePossible", true, true, {modeString, modeQuery, call("glutEnterGameMode"), fitToMode}}),
     CaseName());
 
 struct ReportCase {
@@ -140,7 +160,7 @@ struct ReportCase {
     const char* vendor;
     const char* renderer;
     const char* version;
-    const char* expectedOut;
+    std::string expectedOut;
 };
 
 class DriverReport : public testing::TestWithParam<ReportCase> {};
@@ -154,11 +174,7 @@ TEST_P(DriverReport, PrintsTheStringsAndKeyHelpThenSetsTheRenderState)
         standIn().renderer = c.renderer;
         standIn().version = c.version;
         initGL();
-        const Calls expected = {"glGetString(" + std::to_string(GL_VENDOR) + ")",
-                                "glGetString(" + std::to_string(GL_RENDERER) + ")",
-                                "glGetString(" + std::to_string(GL_VERSION) + ")", "glClearColor(0, 0, 0, 0)",
-                                "glShadeModel(" + std::to_string(GL_SMOOTH) + ")"};
-        if (standIn().calls != expected) {
+        if (standIn().calls != initGLCalls) {
             std::_Exit(2);
         }
     });
@@ -169,12 +185,12 @@ TEST_P(DriverReport, PrintsTheStringsAndKeyHelpThenSetsTheRenderState)
 
 INSTANTIATE_TEST_SUITE_P(
     Strings, DriverReport,
-    testing::Values(
-        ReportCase{"Present", "Mesa", "llvmpipe (LLVM 15.0.6, 256 bits)", "4.5 (Compatibility Profile) Mesa 22.3.6",
-                   "Mesa\nllvmpipe (LLVM 15.0.6, 256 bits)\n4.5 (Compatibility Profile) Mesa 22.3.6\n"
-                   "\nTouches :\n\tESC - Quitter\n"},
-        ReportCase{"AllAbsent", nullptr, nullptr, nullptr, "(null)\n(null)\n(null)\n\nTouches :\n\tESC - Quitter\n"},
-        ReportCase{"RendererAbsent", "Mesa", nullptr, "2.1", "Mesa\n(null)\n2.1\n\nTouches :\n\tESC - Quitter\n"}),
+    testing::Values(ReportCase{"Present", "Mesa", "llvmpipe (LLVM 15.0.6, 256 bits)",
+                               "4.5 (Compatibility Profile) Mesa 22.3.6",
+                               facts::report("Mesa", "llvmpipe (LLVM 15.0.6, 256 bits)",
+                                             "4.5 (Compatibility Profile) Mesa 22.3.6")},
+                    ReportCase{"AllAbsent", nullptr, nullptr, nullptr, facts::report("(null)", "(null)", "(null)")},
+                    ReportCase{"RendererAbsent", "Mesa", nullptr, "2.1", facts::report("Mesa", "(null)", "2.1")}),
     CaseName());
 
 TEST(DriverReportOnAPipe, SurvivesTheProcessBeingKilledRightAfter)
@@ -186,7 +202,7 @@ TEST(DriverReportOnAPipe, SurvivesTheProcessBeingKilledRightAfter)
     });
     EXPECT_FALSE(child.exited);
     EXPECT_EQ(child.status, SIGKILL);
-    EXPECT_EQ(child.out, "Vendor\nRenderer\nVersion\n\nTouches :\n\tESC - Quitter\n");
+    EXPECT_EQ(child.out, driverReport);
 }
 
 }  // namespace

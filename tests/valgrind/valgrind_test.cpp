@@ -8,10 +8,11 @@
 
 #include "drive.h"
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -118,14 +119,6 @@ std::string oursAmong(const std::vector<Report>& reports, const std::string& exe
     return ours.str();
 }
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(Memcheck, AWholeSessionHasNoInvalidAccessOrLeakOfOurs)
 {
     XServer server(XServer::Kind::xvfb);
@@ -138,32 +131,24 @@ TEST(Memcheck, AWholeSessionHasNoInvalidAccessOrLeakOfOurs)
                     environmentFor(server));
 
     QuestionButtons box;
-    ASSERT_TRUE(waitFor(d, 120s, [&] {
-        const Window w = findWindow(d, "Start FullScreen?");
-        return w != None && findQuestionButtons(d, w, box);
-    })) << program.err();
+    ASSERT_TRUE(waitForQuestion(d, 120s, box)) << program.err();
     typeKey(d, "n");
 
-    Window window = None;
-    ASSERT_TRUE(
-        waitFor(d, 120s, [&] { return (window = findWindow(d, "Example Vantrelle (Oskerand Maudrin)")) != None; }));
-    for (const Rect size : {Rect{0, 0, 350, 350}, Rect{0, 0, 500, 260}, Rect{0, 0, 240, 300}, Rect{0, 0, 400, 400}}) {
+    const Window window = waitForPictureWindow(d, 120s);
+    ASSERT_NE(window, None) << program.err();
+    for (const Rect size : {facts::window, Rect{0, 0, 500, 260}, Rect{0, 0, 240, 300}, Rect{0, 0, 400, 400}}) {
         XResizeWindow(d, window, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
         XSync(d, False);
-        std::string problem;
-        EXPECT_TRUE(waitFor(d, 120s, [&] {
-            const Rect where = geometryOnRoot(d, window);
-            problem = where.width == size.width ? triangleProblem(Capture(d, where)) : "not resized yet";
-            return problem.empty();
-        })) << problem;
+        EXPECT_TRUE(waitFor(d, 120s, [&] { return geometryOnRoot(d, window).width == size.width; }))
+            << "not resized to " << size.width;
+        EXPECT_EQ(waitForTriangle(d, window, 120s), "");
     }
 
-    const Rect where = geometryOnRoot(d, window);
-    movePointer(d, where.x + 10, where.y + 10);
+    movePointerInto(d, geometryOnRoot(d, window));
     typeKey(d, "Escape");
     ASSERT_TRUE(program.waitForExit(120s)) << "still running after Escape";
     EXPECT_TRUE(program.exitedNormally());
-    EXPECT_EQ(program.exitStatus(), 1);
+    EXPECT_EQ(program.exitStatus(), facts::escapeStatus);
 
     const std::vector<Report> reports = readReports(readFile(xml));
     EXPECT_FALSE(reports.empty()) << "memcheck wrote no reports at all; is " << xml << " its output?";

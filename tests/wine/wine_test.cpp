@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 std::string windowsPath(const std::string& unixPath)
@@ -33,12 +35,6 @@ std::string withLineFeeds(const std::string& text)
         }
     }
     return result;
-}
-
-bool windowNamed(Display* d, const std::string& title)
-{
-    const std::vector<Window> windows = allWindows(d);
-    return std::any_of(windows.begin(), windows.end(), [&](Window w) { return windowName(d, w) == title; });
 }
 
 class WineSession : public Session {
@@ -101,12 +97,12 @@ protected:
     // Waits for the message box, which comes before anything else of the
     // program's, and answers it with a key; with no window manager keys go
     // to the window under the pointer.
-    void answer(const char* key)
+    void answerTheMessageBox(const char* key)
     {
         Window question = None;
-        ASSERT_TRUE(waitFor(d, 60s, [&] { return (question = findWindow(d, "Start FullScreen?")) != None; }))
+        ASSERT_TRUE(waitFor(d, 60s, [&] { return (question = findQuestion(d)) != None; }))
             << "no question box; stderr: " << program->err();
-        EXPECT_FALSE(windowNamed(d, windowTitle)) << "the window came before the question";
+        EXPECT_FALSE(anyWindowNamed(d, facts::windowTitle)) << "the window came before the question";
         EXPECT_EQ(program->out(), "") << "the report came before the question";
         const Rect where = geometryOnRoot(d, question);
         movePointer(d, where.x + where.width / 2, where.y + where.height / 2);
@@ -118,14 +114,14 @@ protected:
     // out of the X window, which is the client area alone.
     void waitForWindow()
     {
-        ASSERT_TRUE(waitFor(d, 30s, [&] { return (window = findWindow(d, windowTitle)) != None; }))
-            << "no window; stderr: " << program->err();
+        window = waitForPictureWindow(d, 30s);
+        ASSERT_NE(window, None) << "no window; stderr: " << program->err();
         const Rect where = geometryOnRoot(d, window);
-        EXPECT_EQ(where.width, 350);
-        EXPECT_EQ(where.height, 350);
-        movePointer(d, where.x + 5, where.y + 5);
+        EXPECT_EQ(where.width, facts::window.width);
+        EXPECT_EQ(where.height, facts::window.height);
+        movePointerInto(d, where);
         expectTriangle();
-        EXPECT_TRUE(std::regex_match(console(), report)) << console();
+        expectOnlyTheReport();
     }
 
     // freeglut's warnings that the case expects; they are left out of what
@@ -150,7 +146,7 @@ protected:
 struct WindowCase {
     const char* name;
     const char* key;
-    const char* warning;  // freeglut's, on standard error; nullptr for none
+    std::string warning;  // freeglut's, on standard error; empty for none
 };
 
 class WindowedUnderWine : public WineSession, public testing::WithParamInterface<WindowCase> {};
@@ -160,45 +156,42 @@ class WindowedUnderWine : public WineSession, public testing::WithParamInterface
 // cannot set the mode, which shows that the program asked for it.
 TEST_P(WindowedUnderWine, OpensTheTitledWindowAndEscapeQuits)
 {
-    if (GetParam().warning != nullptr) {
+    if (!GetParam().warning.empty()) {
         expectedWarnings.push_back(std::string("freeglut (") + windowsPath(VANTRELLE_WINDOWS_EXECUTABLE) +
                                    "): " + GetParam().warning + "\n");
     }
     ASSERT_NO_FATAL_FAILURE(startWine());
     startProgram();
-    ASSERT_NO_FATAL_FAILURE(answer(GetParam().key));
+    ASSERT_NO_FATAL_FAILURE(answerTheMessageBox(GetParam().key));
     ASSERT_NO_FATAL_FAILURE(waitForWindow());
     expectEscapeQuits();
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, WindowedUnderWine,
-                         testing::Values(WindowCase{"KeyN", "n", nullptr},
+                         testing::Values(WindowCase{"KeyN", "n", ""},
                                          WindowCase{"YesWithNoGameMode", "Return",
                                                     "The graphics mode is not supported. Problem with requested "
-                                                    "mode: 640x480:16@0"}),
+                                                    "mode: " +
+                                                        facts::gameModeString + "@0"}),
                          CaseName());
 
 using UnderWine = WineSession;
 
 TEST_F(UnderWine, YesOnA640x480ScreenGoesFullScreen)
 {
-    ASSERT_NO_FATAL_FAILURE(startWine({"-screen", "0", "640x480x24"}));
+    const Rect& mode = facts::gameMode;
+    ASSERT_NO_FATAL_FAILURE(
+        startWine({"-screen", "0", std::to_string(mode.width) + "x" + std::to_string(mode.height) + "x24"}));
     startProgram();
-    ASSERT_NO_FATAL_FAILURE(answer("Return"));
-    std::string problem;
-    EXPECT_TRUE(waitFor(d, 30s,
-                        [&] {
-                            problem = triangleProblem(Capture(d, {0, 0, 640, 480}));
-                            return problem.empty();
-                        }))
-        << problem << "; stderr: " << program->err();
-    EXPECT_FALSE(windowNamed(d, windowTitle));
+    ASSERT_NO_FATAL_FAILURE(answerTheMessageBox("Return"));
+    EXPECT_EQ(waitForTriangle(d, mode, 30s), "") << "stderr: " << program->err();
+    EXPECT_FALSE(anyWindowNamed(d, facts::windowTitle));
     const std::vector<Window> shown = viewableTopLevels(d);
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](Window w) {
         const Rect r = geometryOnRoot(d, w);
-        return r.x == 0 && r.y == 0 && r.width == 640 && r.height == 480;
+        return r.x == mode.x && r.y == mode.y && r.width == mode.width && r.height == mode.height;
     })) << "no window covers the screen";
-    movePointer(d, 320, 240);
+    movePointer(d, mode.width / 2, mode.height / 2);
     expectEscapeQuits();
 }
 
@@ -206,11 +199,11 @@ TEST_F(UnderWine, ClosingTheWindowEndsWithoutTheBanner)
 {
     ASSERT_NO_FATAL_FAILURE(startWine());
     startProgram();
-    ASSERT_NO_FATAL_FAILURE(answer("n"));
+    ASSERT_NO_FATAL_FAILURE(answerTheMessageBox("n"));
     ASSERT_NO_FATAL_FAILURE(waitForWindow());
     sendDeleteWindow(d, window);
     ASSERT_TRUE(program->waitForExit(20s)) << "still running after the close";
-    EXPECT_TRUE(std::regex_match(console(), report)) << console();
+    expectOnlyTheReport();
     expectQuietStderr(diagnostics());
 }
 
@@ -243,7 +236,7 @@ TEST_F(UnderWine, TheZipHoldsTheProgramAndItsTextsAndThatProgramRuns)
 
     ASSERT_NO_FATAL_FAILURE(startWine());
     startProgram(unpacked + "/" + folder + "/vantrelle.exe");
-    ASSERT_NO_FATAL_FAILURE(answer("n"));
+    ASSERT_NO_FATAL_FAILURE(answerTheMessageBox("n"));
     ASSERT_NO_FATAL_FAILURE(waitForWindow());
     expectEscapeQuits();
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "drive.h"
+#include "pixels.h"
 
 namespace {
 

@@ -1,0 +1,53 @@
+// Fake key and pointer events through XTEST.
+#include "input.h"
+
+#include <X11/extensions/XTest.h>
+
+void pressKey(Display* display, const char* keysymName, bool down)
+{
+    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keysymName));
+    XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+    XFlush(display);
+}
+
+void typeKey(Display* display, const char* keysymName)
+{
+    pressKey(display, keysymName, true);
+    pressKey(display, keysymName, false);
+}
+
+void typeKeys(Display* display, const std::vector<const char*>& keysymNames)
+{
+    for (const char* name : keysymNames) {
+        typeKey(display, name);
+    }
+}
+
+void movePointer(Display* display, int x, int y)
+{
+    XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+    XFlush(display);
+}
+
+void pressButton(Display* display, bool down)
+{
+    XTestFakeButtonEvent(display, Button1, down ? True : False, CurrentTime);
+    XFlush(display);
+}
+
+void click(Display* display, int x, int y)
+{
+    movePointer(display, x, y);
+    pressButton(display, true);
+    pressButton(display, false);
+}
+
+void click(Display* display, const Rect& area)
+{
+    click(display, area.x + area.width / 2, area.y + area.height / 2);
+}
+
+void movePointerInto(Display* display, const Rect& area)
+{
+    movePointer(display, area.x + 5, area.y + 5);
+}
