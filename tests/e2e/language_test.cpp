@@ -6,9 +6,7 @@
 #include "session.h"
 #include "under_test.h"
 
-#include <X11/XKBlib.h>
 #include <X11/Xft/Xft.h>
-#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <climits>
@@ -16,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -244,10 +244,9 @@ protected:
         waitForQuestion();
     }
 
-    void expectAnswer(const char* expected)
+    void expectAnswerQuietly(const char* expected)
     {
-        ASSERT_TRUE(program->waitForExit(10s)) << "the box is still waiting";
-        EXPECT_EQ(program->out(), std::string(expected) + "\n");
+        expectAnswer(expected);
         EXPECT_EQ(program->err(), "");
     }
 };
@@ -279,7 +278,7 @@ TEST_P(Labels, ReadAsTheLocaleSaysYesAndNo)
         EXPECT_EQ(right.problemWith(screen, box.no), "") << "the right button";
     }
     typeKey(d, "Escape");
-    expectAnswer("no");
+    expectAnswerQuietly("no");
 }
 
 // Right to left, the words are in visual order, Arabic in the joined forms
@@ -319,7 +318,7 @@ TEST_P(CoreFont, KeepsTheLocalWordsOnlyWhereItHasTheirLetters)
         movePointer(d, 2, 2);
         const Capture picture(d, geometryOnRoot(d, box.window));
         typeKey(d, "Escape");
-        expectAnswer("no");
+        expectAnswerQuietly("no");
         return picture;
     };
     const Capture english = look("C");
@@ -347,20 +346,13 @@ class AnswerKeys : public Language, public testing::WithParamInterface<KeyCase> 
 TEST_P(AnswerKeys, AnswerAsTheLocaleSays)
 {
     // The keys' codes under the server's own US layout, before it changes.
-    std::vector<KeyCode> codes;
-    for (const char* key : GetParam().keys) {
-        codes.push_back(XKeysymToKeycode(d, XStringToKeysym(key)));
-        ASSERT_NE(codes.back(), 0) << key;
-    }
+    const std::vector<KeyCode> codes = keysTyping(d, GetParam().keys);
+    ASSERT_EQ(std::count(codes.begin(), codes.end(), 0), 0);
     ASSERT_EQ(runOn(*server, {"setxkbmap", "-layout", GetParam().layouts}), "");
     startIn(GetParam().locale);
     movePointer(d, 2, 2);
-    for (const KeyCode code : codes) {
-        XTestFakeKeyEvent(d, code, True, CurrentTime);
-        XTestFakeKeyEvent(d, code, False, CurrentTime);
-    }
-    XFlush(d);
-    expectAnswer(GetParam().expected);
+    typeKeyCodes(d, codes);
+    expectAnswerQuietly(GetParam().expected);
 }
 
 // A letter that answers nothing leaves the box waiting for the next key.
@@ -461,8 +453,8 @@ TEST_P(Direction, StartsTheBoxWhereItsLanguageStartsALine)
         EXPECT_GT(leftMargin, rightMargin) << "the buttons are not on the right";
         EXPECT_TRUE(ringIn(d, leftButton)) << "Yes, on the left, does not start focused";
     }
-    click(d, rightButton.x + rightButton.width / 2, rightButton.y + rightButton.height / 2);
-    expectAnswer(GetParam().mirrored ? "yes" : "no");
+    click(d, rightButton);
+    expectAnswerQuietly(GetParam().mirrored ? "yes" : "no");
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, Direction,
@@ -498,7 +490,7 @@ TEST_P(MirroredFocus, MovesAsTheKeysPoint)
     EXPECT_TRUE(waitFor(d, 5s, [&] { return ringIn(d, on) && !ringIn(d, off); }));
     // The ring is where the answer is: the left button is No.
     typeKey(d, "Return");
-    expectAnswer(GetParam().onTheLeft ? "no" : "yes");
+    expectAnswerQuietly(GetParam().onTheLeft ? "no" : "yes");
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, MirroredFocus,
