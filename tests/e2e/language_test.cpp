@@ -98,54 +98,70 @@ struct Expected {
     int mnemonic;
 };
 
-// The expected label drawn by this process in a window of its own, as
-// the reference the box's label must match.
+// The desktop's sans font, or where it lacks some of the characters the
+// sans font that fontconfig finds for them.
+XftFont* sansFontFor(Display* d, const std::u32string& characters)
+{
+    const int screen = DefaultScreen(d);
+    XftFont* font = XftFontOpenName(d, screen, "sans-10");
+    if (std::all_of(characters.begin(), characters.end(), [&](char32_t c) { return XftCharExists(d, font, c); })) {
+        return font;
+    }
+    XftFontClose(d, font);
+    FcPattern* pattern = XftNameParse("sans-10");
+    FcCharSet* charset = FcCharSetCreate();
+    for (const char32_t c : characters) {
+        FcCharSetAddChar(charset, c);
+    }
+    FcPatternAddCharSet(pattern, FC_CHARSET, charset);
+    FcCharSetDestroy(charset);
+    FcResult result = FcResultNoMatch;
+    font = XftFontOpenPattern(d, XftFontMatch(d, screen, pattern, &result));
+    FcPatternDestroy(pattern);
+    return font;
+}
+
+XRenderColor renderColour(Rgb c)
+{
+    auto channel = [](int value) { return static_cast<unsigned short>(value * 0x101); };
+    return {channel(c.r), channel(c.g), channel(c.b), 0xffff};
+}
+
+// The expected label drawn by this process in a window of its own, in the
+// buttons' colours, as the reference the box's label must match.
 class Reference {
 public:
-    Reference(Display* d, const Expected& label) : d_(d)
+    Reference(Display* d, const Expected& label) : d_(d), font_(sansFontFor(d, label.characters))
     {
         const int screen = DefaultScreen(d);
-        font_ = XftFontOpenName(d, screen, "sans-10");
-        const auto* text = reinterpret_cast<const FcChar32*>(label.characters.data());
-        const int length = static_cast<int>(label.characters.size());
-        const bool covered = std::all_of(label.characters.begin(), label.characters.end(),
-                                         [&](char32_t c) { return XftCharExists(d, font_, c) == True; });
-        if (!covered) {
-            XftFontClose(d, font_);
-            FcPattern* pattern = XftNameParse("sans-10");
-            FcCharSet* characters = FcCharSetCreate();
-            for (const char32_t c : label.characters) {
-                FcCharSetAddChar(characters, c);
-            }
-            FcPatternAddCharSet(pattern, FC_CHARSET, characters);
-            FcCharSetDestroy(characters);
-            FcResult result = FcResultNoMatch;
-            font_ = XftFontOpenPattern(d, XftFontMatch(d, screen, pattern, &result));
-            FcPatternDestroy(pattern);
-        }
+        Visual* visual = DefaultVisual(d, screen);
+        const Colormap colormap = DefaultColormap(d, screen);
         XSetWindowAttributes attributes{};
         attributes.override_redirect = True;
-        attributes.background_pixel = 0xfafafa;
+        attributes.background_pixel = static_cast<unsigned long>(buttonFace.r << 16 | buttonFace.g << 8 | buttonFace.b);
         window_ = XCreateWindow(d, DefaultRootWindow(d), area.x, area.y, static_cast<unsigned>(area.width),
                                 static_cast<unsigned>(area.height), 0, CopyFromParent, InputOutput, CopyFromParent,
                                 CWOverrideRedirect | CWBackPixel, &attributes);
         XMapRaised(d, window_);
-        XftDraw* draw = XftDrawCreate(d, window_, DefaultVisual(d, screen), DefaultColormap(d, screen));
-        const XRenderColor value{0x2020, 0x2020, 0x2020, 0xffff};
+        XftDraw* draw = XftDrawCreate(d, window_, visual, colormap);
+        const XRenderColor value = renderColour(labelColour);
         XftColor colour{};
-        XftColorAllocValue(d, DefaultVisual(d, screen), DefaultColormap(d, screen), &value, &colour);
+        XftColorAllocValue(d, visual, colormap, &value, &colour);
+        const std::vector<FcChar32> text(label.characters.begin(), label.characters.end());
+        const int length = static_cast<int>(text.size());
+        // Drawn again until it shows: the window is mapped by then.
         waitFor(d, 5s, [&] {
-            XftDrawString32(draw, &colour, font_, originX, baseline, text, length);
+            XftDrawString32(draw, &colour, font_, originX, baseline, text.data(), length);
             XSync(d, False);
             return Ink(Capture(d, area), {0, 0, area.width, area.height}).topRow() >= 0;
         });
         picture_ = std::make_unique<Capture>(d, area);
         XGlyphInfo extents{};
-        XftTextExtents32(d, font_, text, label.mnemonic, &extents);
+        XftTextExtents32(d, font_, text.data(), label.mnemonic, &extents);
         mnemonicStart_ = originX + extents.xOff;
-        XftTextExtents32(d, font_, text + label.mnemonic, 1, &extents);
+        XftTextExtents32(d, font_, text.data() + label.mnemonic, 1, &extents);
         mnemonicEnd_ = mnemonicStart_ + extents.xOff;
-        XftColorFree(d, DefaultVisual(d, screen), DefaultColormap(d, screen), &colour);
+        XftColorFree(d, visual, colormap, &colour);
         XftDrawDestroy(draw);
     }
     ~Reference()
@@ -167,6 +183,9 @@ public:
         const Ink seen(screen, inside);
         const int expectedTop = expected.topRow();
         const int seenTop = seen.topRow();
+        if (expectedTop < 0) {
+            return "the reference did not show";
+        }
         if (seenTop < 0) {
             return "the button has no label";
         }

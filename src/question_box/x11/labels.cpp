@@ -100,6 +100,11 @@ void closeLabels(Display* display, BoxLabels& labels)
     labels = BoxLabels{};
 }
 
+const std::string& buttonLabel(const BoxLabels& labels, int button)
+{
+    return labels.buttons[static_cast<std::size_t>(button)].name;
+}
+
 BoxFont labelFont(const BoxLabels& labels, const BoxFont& textFont)
 {
     return labels.ownFont != nullptr ? BoxFont{labels.ownFont, nullptr} : textFont;
