@@ -1,6 +1,7 @@
 # What the tests need beyond the program's own build, each with the Debian
 # package that brings it. Sets vantrelle_missing_test_packages.
 find_package(GTest QUIET)
+set_package_properties(GTest PROPERTIES TYPE OPTIONAL PURPOSE "the unit and end-to-end tests (Debian: libgtest-dev)")
 find_program(CLANG_TIDY clang-tidy)
 find_program(CPPCHECK cppcheck)
 find_program(CLANG_FORMAT clang-format)

@@ -1,51 +1,79 @@
-# The Windows side of the build: freeglut, the platform layer, the console
-# program and its zip.
+# The Windows side of the build: freeglut, the question box and platform
+# layer, the console program and its zip.
+
+set(vantrelle_opengl_components OpenGL)
 
 # Debian has no MinGW-w64 build of freeglut, so a cross-build makes its own
 # from the upstream release archive, checked against its known digest. A
 # native Windows build takes freeglut from vcpkg or MSYS2 instead.
 set(VANTRELLE_FREEGLUT_ARCHIVE "${CMAKE_SOURCE_DIR}/../shared/third_party/freeglut-3.8.0.tar.gz"
     CACHE FILEPATH "The freeglut 3.8.0 release archive that a cross-build builds freeglut from")
+set(vantrelle_freeglut_version 3.8.0)
 set(vantrelle_freeglut_sha256 674dcaff25010e09e450aec458b8870d9e98c46f99538db457ab659b321d9989)
 
+# vantrelle_freeglut_step(NAME COMMAND...): one step of freeglut's own build,
+# its output kept in a log that a failure points to.
+function(vantrelle_freeglut_step name)
+  set(log ${PROJECT_BINARY_DIR}/freeglut/${name}.log)
+  execute_process(COMMAND ${ARGN} OUTPUT_FILE ${log} ERROR_FILE ${log} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR " freeglut's ${name} step failed; its output is in ${log}")
+  endif()
+endfunction()
+
+# freeglut is built while this tree is configured, once: its installed
+# package then names the static library, the definition that declares its
+# functions for static linking and the system libraries it needs, as
+# freeglut itself exports them. Sets vantrelle_freeglut_licence.
 function(vantrelle_windows_freeglut)
-  if(NOT EXISTS "${VANTRELLE_FREEGLUT_ARCHIVE}")
+  set(archive "${VANTRELLE_FREEGLUT_ARCHIVE}")
+  if(NOT EXISTS "${archive}")
     # Indented, so that CMake prints it as one line, unwrapped.
-    message(FATAL_ERROR " No freeglut archive at ${VANTRELLE_FREEGLUT_ARCHIVE}: "
-                        "pass -DVANTRELLE_FREEGLUT_ARCHIVE=/path/to/freeglut-3.8.0.tar.gz")
+    message(FATAL_ERROR " No freeglut archive at ${archive}: "
+                        "pass -DVANTRELLE_FREEGLUT_ARCHIVE=/path/to/freeglut-${vantrelle_freeglut_version}.tar.gz")
   endif()
-  if(POLICY CMP0135)
-    cmake_policy(SET CMP0135 NEW)  # extracted files dated now, so that a new archive rebuilds
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${archive}")
+  file(SHA256 "${archive}" digest)
+  if(NOT digest STREQUAL vantrelle_freeglut_sha256)
+    message(FATAL_ERROR " ${archive} is not the freeglut ${vantrelle_freeglut_version} release archive: "
+                        "its SHA-256 is ${digest}")
   endif()
-  include(ExternalProject)
+
   set(prefix ${PROJECT_BINARY_DIR}/freeglut)
-  set(library ${prefix}/lib/${CMAKE_STATIC_LIBRARY_PREFIX}glut${CMAKE_STATIC_LIBRARY_SUFFIX})
-  ExternalProject_Add(freeglut
-    URL "${VANTRELLE_FREEGLUT_ARCHIVE}"
-    URL_HASH SHA256=${vantrelle_freeglut_sha256}
-    PREFIX ${prefix}
-    INSTALL_DIR ${prefix}
-    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
-               -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR>
-               -DCMAKE_INSTALL_LIBDIR=lib
-               -DCMAKE_BUILD_TYPE=Release
-               -DFREEGLUT_BUILD_SHARED_LIBS=OFF
-               -DFREEGLUT_BUILD_STATIC_LIBS=ON
-               -DFREEGLUT_BUILD_DEMOS=OFF
-               -DFREEGLUT_REPLACE_GLUT=ON
-    BUILD_BYPRODUCTS ${library})
-  # The headers arrive at build time; the imported target must name their
-  # folder when the build is generated.
-  file(MAKE_DIRECTORY ${prefix}/include)
-  add_library(GLUT::GLUT STATIC IMPORTED)
-  # A static freeglut declares its functions without dllimport only when
-  # told, and needs the multimedia timer and GDI.
-  set_target_properties(GLUT::GLUT PROPERTIES
-    IMPORTED_LOCATION ${library}
-    INTERFACE_INCLUDE_DIRECTORIES ${prefix}/include
-    INTERFACE_COMPILE_DEFINITIONS FREEGLUT_STATIC
-    INTERFACE_LINK_LIBRARIES "OpenGL::GL;winmm;gdi32;user32")
-  add_dependencies(GLUT::GLUT freeglut)
+  set(source ${prefix}/source/freeglut-${vantrelle_freeglut_version})
+  set(stamp ${prefix}/installed-from.sha256)
+  set(installed "")
+  if(EXISTS ${stamp})
+    file(READ ${stamp} installed)
+  endif()
+  if(NOT installed STREQUAL digest)
+    message(STATUS "Building freeglut ${vantrelle_freeglut_version} in ${prefix}")
+    file(REMOVE_RECURSE ${prefix})
+    file(ARCHIVE_EXTRACT INPUT "${archive}" DESTINATION ${prefix}/source)
+    include(ProcessorCount)
+    ProcessorCount(jobs)
+    vantrelle_freeglut_step(configure
+      ${CMAKE_COMMAND} -S ${source} -B ${prefix}/build -G ${CMAKE_GENERATOR}
+                       -DCMAKE_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
+                       -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
+                       -DCMAKE_INSTALL_PREFIX=${prefix}
+                       -DCMAKE_INSTALL_LIBDIR=lib
+                       -DCMAKE_BUILD_TYPE=Release
+                       -DFREEGLUT_BUILD_SHARED_LIBS=OFF
+                       -DFREEGLUT_BUILD_STATIC_LIBS=ON
+                       -DFREEGLUT_BUILD_DEMOS=OFF
+                       -DFREEGLUT_REPLACE_GLUT=ON)
+    vantrelle_freeglut_step(build ${CMAKE_COMMAND} --build ${prefix}/build --parallel ${jobs})
+    vantrelle_freeglut_step(install ${CMAKE_COMMAND} --install ${prefix}/build)
+    file(WRITE ${stamp} ${digest})
+  endif()
+
+  # The package lies in this build tree, outside the MinGW sysroot that the
+  # toolchain otherwise confines searches to.
+  find_package(FreeGLUT ${vantrelle_freeglut_version} EXACT CONFIG REQUIRED
+               PATHS ${prefix} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  add_library(GLUT::GLUT ALIAS FreeGLUT::freeglut_static)
+  set(vantrelle_freeglut_licence ${source}/COPYING PARENT_SCOPE)
 endfunction()
 
 macro(vantrelle_windows_libraries)
@@ -56,9 +84,14 @@ macro(vantrelle_windows_libraries)
   endif()
 endmacro()
 
-# The question box is the system's message box; Windows needs no set-up.
+# Windows needs no process set-up, and groups windows by their process.
 function(vantrelle_windows_platform target)
-  add_library(${target} STATIC src/platform/prepare_win32.cpp src/platform/question_box_win32.cpp)
+  add_library(${target} STATIC src/platform/win32/prepare.cpp)
+endfunction()
+
+# The question box is the system's message box.
+function(vantrelle_windows_question_box target)
+  add_library(${target} STATIC src/question_box/win32/question_box.cpp)
   target_link_libraries(${target} PRIVATE user32)
 endfunction()
 
@@ -82,15 +115,14 @@ function(vantrelle_windows_program target)
 endfunction()
 
 # The zip, in a folder of its own name: the program with the texts that go
-# with it, freeglut's licence among them because the program carries freeglut
-# inside. Called after the common packaging settings, whose Unix prefix does
-# not belong in a zip.
+# with it, freeglut's licence among them where the program carries a freeglut
+# built here. Called after the common packaging settings, whose Unix prefix
+# does not belong in a zip.
 macro(vantrelle_windows_zip target)
   install(TARGETS ${target} RUNTIME DESTINATION .)
   install(FILES README.md LICENSE DESTINATION .)
-  if(TARGET freeglut)
-    ExternalProject_Get_Property(freeglut SOURCE_DIR)
-    install(FILES ${SOURCE_DIR}/COPYING DESTINATION . RENAME freeglut-COPYING.txt)
+  if(vantrelle_freeglut_licence)
+    install(FILES ${vantrelle_freeglut_licence} DESTINATION . RENAME freeglut-COPYING.txt)
   endif()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)

@@ -1,8 +1,11 @@
-# The X11 side of the build: its libraries, its platform layer, and how the
-# program is installed on a Linux desktop.
+# The X11 side of the build: its libraries, its question box and platform
+# layer, and how the program is installed on a Linux desktop.
+
+# GLX beside OpenGL itself: the window class reaches the picture window
+# through it, and the tests read the window's visual with it.
+set(vantrelle_opengl_components OpenGL GLX)
 
 macro(vantrelle_x11_libraries)
-  find_package(OpenGL REQUIRED COMPONENTS GLX)
   find_package(GLUT REQUIRED)
   find_package(X11 REQUIRED)
   foreach(library Xft Xrandr Xinerama xkbcommon)
@@ -18,21 +21,35 @@ macro(vantrelle_x11_libraries)
   endif()
 endmacro()
 
-# The question box is a small Xlib and Xft dialog; the process hands
-# -display on to it, and the picture window gets the box's class through GLX.
+# The process hands -display on to the question box, and the picture window
+# gets the box's class through GLX.
 function(vantrelle_x11_platform target)
-  add_library(${target} STATIC src/platform/prepare_x11.cpp src/platform/question_box_x11.cpp
-                               src/platform/font_x11.cpp src/platform/layout_x11.cpp src/platform/monitor_x11.cpp
-                               src/platform/keys_x11.cpp src/platform/dialog_hints_x11.cpp
-                               src/platform/window_class_x11.cpp
-                               src/question_box/x11/language.cpp src/question_box/x11/key_answers.cpp
-                               src/question_box/x11/bidi.cpp src/question_box/x11/labels.cpp
-                               src/question_box/x11/mirror.cpp)
+  add_library(${target} STATIC src/platform/x11/prepare.cpp src/platform/x11/window_class.cpp)
+  target_link_libraries(${target} PRIVATE X11::X11 OpenGL::GLX)
+endfunction()
+
+# The question box is a small Xlib and Xft dialog, with the program's class.
+function(vantrelle_x11_question_box target platform)
+  add_library(${target} STATIC
+    src/question_box/x11/question_box.cpp
+    src/question_box/x11/colours.cpp
+    src/question_box/x11/draw.cpp
+    src/question_box/x11/fonts.cpp
+    src/question_box/x11/keys.cpp
+    src/question_box/x11/layout.cpp
+    src/question_box/x11/monitor.cpp
+    src/question_box/x11/wm_hints.cpp
+    src/question_box/x11/x_errors.cpp
+    src/question_box/x11/language.cpp
+    src/question_box/x11/key_answers.cpp
+    src/question_box/x11/labels.cpp
+    src/question_box/x11/bidi.cpp
+    src/question_box/x11/mirror.cpp)
   # RandR lists the monitors a dialog is centred on; Xinerama where it has none.
   # The labels in the user's language: xkbcommon tells what a key types,
   # FriBidi orders and shapes right-to-left text.
-  target_link_libraries(${target} PRIVATE X11::X11 X11::Xft X11::Xrandr X11::Xinerama X11::xkbcommon
-                                          PkgConfig::FriBidi OpenGL::GLX)
+  target_link_libraries(${target} PRIVATE ${platform} X11::X11 X11::Xft X11::Xrandr X11::Xinerama X11::xkbcommon
+                                          PkgConfig::FriBidi)
 endfunction()
 
 function(vantrelle_x11_program target)

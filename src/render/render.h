@@ -1,5 +1,4 @@
-// Drawing the frame and fitting the projection to the window: the display
-// and reshape callbacks.
+// The display and reshape callbacks: drawing the frame and fitting the projection to the window.
 #pragma once
 
 void display();

@@ -3,7 +3,7 @@
 
 #include <GL/glut.h>
 
-#include "platform/platform.h"
+#include "question_box/question_box.h"
 #include "startup/startup.h"
 #include "state/state.h"
 

@@ -1,5 +1,4 @@
-// The entry point: GLUT set-up, the full-screen choice, the window, and the
-// main loop.
+// The entry point: GLUT set-up, the full-screen choice, the window, and the main loop.
 #include <GL/glut.h>
 
 #include "input/input.h"

@@ -1,5 +1,4 @@
-// Start-up steps that run before the main loop, between GLUT's set-up and
-// the first frame.
+// The start-up steps that run between GLUT's set-up and the main loop's first frame.
 #pragma once
 
 // Asks whether to run full screen and, on Yes, enters the 640 x 480 game

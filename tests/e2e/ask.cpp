@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "facts.h"
-#include "platform/platform.h"
+#include "question_box/question_box.h"
 
 int main()
 {

@@ -1,6 +1,4 @@
-// The question box in the user's language: the words on its buttons and the
-// letter that answers each, the keys that answer in that language, and the
-// mirrored box of languages written from right to left.
+// The question box in the user's language: its buttons' words, the keys that answer, the mirrored box.
 
 #include "case_name.h"
 #include "session.h"

@@ -8,6 +8,7 @@
 #include <GL/glut.h>
 
 #include "platform/platform.h"
+#include "question_box/question_box.h"
 
 namespace {
 

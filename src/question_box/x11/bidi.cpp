@@ -1,5 +1,4 @@
-// Ordering and shaping with FriBidi: the bidirectional algorithm, and the
-// Arabic joining forms that fonts hold as presentation forms.
+// Ordering and shaping with FriBidi: the bidirectional algorithm, and Arabic's joined letter forms.
 #include "question_box/x11/bidi.h"
 
 #include <fribidi.h>

@@ -1,5 +1,4 @@
-// Labels in the order and the forms they are drawn in, for scripts written
-// right to left and scripts whose letters join.
+// Text in the order and the forms it is drawn in, for scripts written right to left or joined.
 #pragma once
 
 #include <string>

@@ -1,8 +1,8 @@
 // Which words the buttons show, in which font, and in what order.
 #include "question_box/x11/labels.h"
 
-#include "platform/box_x11.h"
 #include "question_box/x11/bidi.h"
+#include "question_box/x11/box.h"
 
 #include <algorithm>
 

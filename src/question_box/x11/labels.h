@@ -1,6 +1,4 @@
-// The buttons' labels as the question box draws them: in the user's
-// language where a font has its letters, shaped and in visual order, with
-// the letter that answers underlined.
+// The buttons' labels as the question box draws them: their words, font, order and underlined letter.
 #pragma once
 
 #include "question_box/x11/language.h"

@@ -1,5 +1,5 @@
-// The question box's buttons in the user's language, from the C library's
-// locale data, which the process's own locale never sees.
+// The question box's yes and no in the user's language, from the C library's locale data.
+// The process's own locale is left as it is: the box reads the data through a locale of its own.
 #include "question_box/x11/language.h"
 
 #include <langinfo.h>

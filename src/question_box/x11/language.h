@@ -1,5 +1,4 @@
-// The user's language in the question box: the words on its buttons, the
-// letter of each that answers, and which typed characters answer what.
+// The user's language in the question box: the words on its buttons, and what answers them.
 #pragma once
 
 #include <regex.h>

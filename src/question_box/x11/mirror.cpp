@@ -1,7 +1,6 @@
-// The question box mirrored for languages written right to left, as desktop
-// dialogs are: the icon on the right, the buttons on the left in reading
-// order from the right, so that Yes stands rightmost.
-#include "platform/box_x11.h"
+// The question box mirrored for languages written right to left, as desktop dialogs are.
+// The icon goes to the right and the buttons to the left, in reading order from the right: Yes stands rightmost.
+#include "question_box/x11/box.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// Where the question box's icon, text lines and buttons go.
-#include "platform/box_x11.h"
+// The question box's layout: where its icon, text lines and buttons go.
+#include "question_box/x11/box.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,7 +19,7 @@ int wrap(Display* display, const BoxFont& font, const char* text, int room, Text
             if (next != end && text[next] != ' ') {
                 continue;
             }
-            if (lineEnd > start && textWidth(display, font, text + start, next - start) > room) {
+            if (lineEnd > start && textWidth(display, font, {text + start, next - start}) > room) {
                 break;
             }
             lineEnd = next;
@@ -30,7 +30,7 @@ int wrap(Display* display, const BoxFont& font, const char* text, int room, Text
         if (count == maxTextLines - 1) {
             lineEnd = end;  // whatever is left, so no word goes missing
         }
-        lines[count++] = {start, lineEnd - start};
+        lines[count++] = {text + start, lineEnd - start};
         start = lineEnd;
         while (start < end && text[start] == ' ') {
             ++start;
@@ -53,7 +53,7 @@ BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int ma
     layout.lineCount = wrap(display, font, text, maxWidth - layout.textX - pad, layout.lines);
     int widest = 0;
     for (int i = 0; i < layout.lineCount; ++i) {
-        widest = std::max(widest, textWidth(display, font, text + layout.lines[i].start, layout.lines[i].length));
+        widest = std::max(widest, textWidth(display, font, layout.lines[i]));
     }
     // Text as tall as the icon or less sits on its middle; more starts at its top.
     const int textHeight = layout.lineCount * line;
@@ -63,9 +63,8 @@ BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int ma
     layout.textWidth = widest;
     int buttonWidth = 4 * line;
     for (const DrawnLabel& label : labels.buttons) {
-        const int width =
-            textWidth(display, labelFont(labels, font), label.visual.data(), static_cast<int>(label.visual.size()));
-        buttonWidth = std::max(buttonWidth, width + 2 * line);
+        const TextLine labelLine{label.visual.data(), static_cast<int>(label.visual.size())};
+        buttonWidth = std::max(buttonWidth, textWidth(display, labelFont(labels, font), labelLine) + 2 * line);
     }
     const int buttonHeight = line + line * 3 / 4;
     const int gap = line / 2;
@@ -98,4 +97,14 @@ void shiftLayout(BoxLayout& layout, int dx, int dy)
         button.x += dx;
         button.y += dy;
     }
+}
+
+int buttonAt(const BoxLayout& layout, int x, int y)
+{
+    for (int button = 0; button < buttonCount; ++button) {
+        if (layout.buttons[button].contains(x, y)) {
+            return button;
+        }
+    }
+    return -1;
 }

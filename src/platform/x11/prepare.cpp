@@ -1,5 +1,4 @@
-// Process set-up for X11: open standard streams, and one display for the
-// question box and for GLUT.
+// Process set-up for X11: open standard streams, and one display for the question box and for GLUT.
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -1,6 +1,9 @@
-// Which monitor the question box goes on: RandR's monitor list, else
-// Xinerama's screens, else the whole X screen.
-#include "platform/box_x11.h"
+// The question box's monitor: which one it goes on, and where on it.
+//
+// RandR's monitor list tells, else Xinerama's screens, else the whole X screen.
+#include "question_box/x11/box.h"
+
+#include <algorithm>
 
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
@@ -104,4 +107,12 @@ BoxRect dialogMonitor(Display* display, int screen)
         xineramaMonitor(display, pointerAt, chosen);
     }
     return chosen;
+}
+
+BoxRect placeOnMonitor(const BoxRect& monitor, int width, int height)
+{
+    const BoxRect& m = monitor;
+    const int x = std::max(m.x, std::min(m.x + (m.width - width) / 2, m.x + m.width - width));
+    const int y = std::max(m.y, std::min(m.y + (m.height - height) / 2, m.y + m.height - height));
+    return {x, y, width, height};
 }

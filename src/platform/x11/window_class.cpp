@@ -1,10 +1,9 @@
-// The program's WM_CLASS on X11: on the question box, and on the picture
-// window through the current GLX context.
+// The program's WM_CLASS on X11: on the question box, and on the picture window through the current GLX context.
 #include <GL/glx.h>
 #include <X11/Xutil.h>
 
 #include "platform/platform.h"
-#include "platform/window_class_x11.h"
+#include "platform/x11/window_class.h"
 
 void setProgramClass(Display* display, Window window)
 {

@@ -1,7 +1,6 @@
-// What the question box tells window managers about itself: its title, class,
-// size and place, that it is a fixed dialog, and whose process it is.
-#include "platform/box_x11.h"
-#include "platform/window_class_x11.h"
+// The question box's window-manager hints: its title, class, size and place, kind, and whose process it is.
+#include "platform/x11/window_class.h"
+#include "question_box/x11/box.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

@@ -1,6 +1,5 @@
-// What a key press means to the question box, in whatever keyboard group
-// is active.
-#include "platform/box_x11.h"
+// The question box's keys: what a key press means to it, in whatever keyboard group is active.
+#include "question_box/x11/box.h"
 
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>

@@ -1,7 +1,7 @@
 // The Yes/No question on Windows: the system's own message box.
 #include <windows.h>
 
-#include "platform/platform.h"
+#include "question_box/question_box.h"
 
 bool askYesNo(const char* caption, const char* text)
 {

@@ -1,8 +1,0 @@
-// Process and window set-up for Windows: none is needed; the system's message
-// box and freeglut share the desktop without being told, and the task bar
-// groups windows by their process.
-#include "platform/platform.h"
-
-void preparePlatform(int /*argc*/, char** /*argv*/) {}
-
-void setWindowClass() {}

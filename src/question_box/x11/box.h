@@ -1,0 +1,173 @@
+// The shared types of the X11 question box: its state, and what each of its files offers the others.
+#pragma once
+
+#include <X11/Xft/Xft.h>
+#include <X11/Xlib.h>
+
+#include "question_box/x11/labels.h"
+
+struct BoxRect {
+    int x, y, width, height;
+
+    bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+};
+
+// Text is drawn with Xft where fontconfig finds a font, and with a core font
+// otherwise (a bare server with no fontconfig set-up still has "fixed").
+struct BoxFont {
+    XftFont* xft = nullptr;
+    XFontStruct* core = nullptr;
+};
+
+enum BoxButton { yesButton, noButton, buttonCount };
+
+// A run of characters to draw: one line of the wrapped text, within the text
+// the box was given, or a label.
+struct TextLine {
+    const char* text = nullptr;
+    int length = 0;
+};
+
+constexpr int maxTextLines = 32;
+
+// Every measure derives from the text font's line height, so the box grows
+// with the font, and with it with the Xft.dpi resource.
+struct BoxLayout {
+    int width = 0;
+    int height = 0;
+    BoxRect icon{};
+    int textX = 0;         // the left of the text's column
+    int textWidth = 0;     // its widest line
+    int textBaseline = 0;  // of the first line
+    int lineHeight = 0;
+    TextLine lines[maxTextLines]{};
+    int lineCount = 0;
+    BoxRect buttons[buttonCount]{};
+    bool mirrored = false;  // for a language written right to left: lines aligned right
+};
+
+// The box's colours by their part; colours.cpp gives their values.
+enum Colour {
+    background,
+    foreground,
+    buttonFace,
+    buttonPressed,
+    buttonBorder,
+    focusRing,
+    iconDisc,
+    iconMark,
+    colourCount
+};
+
+// Everything the box holds while it is up. What is opened on the connection
+// is closed again by closeBox(), whichever part of it was reached.
+struct Box {
+    Display* display = nullptr;
+    int screen = 0;
+    Visual* visual = nullptr;
+    Colormap colormap = None;
+    Window window = None;
+    GC gc = nullptr;
+    XftDraw* draw = nullptr;  // where the text font is Xft's
+    BoxFont textFont;
+    BoxFont markFont;  // the larger "?" of the icon
+    BoxLabels labels;  // the buttons' words, in the user's language
+    XftColor colours[colourCount]{};
+    int coloursAllocated = 0;  // in the colour table's order
+    Atom deleteWindow = None;  // what a window manager's close request names
+
+    BoxRect monitor{};
+    BoxLayout layout;
+    int windowWidth = 0;  // the size the content is laid out in the middle of
+    int windowHeight = 0;
+
+    int focused = yesButton;
+    int pressed = -1;        // the button the mouse went down on, or -1
+    bool pointerIn = false;  // whether the pointer is still on that button
+};
+
+// fonts.cpp: the text font, sized for the screen's Xft.dpi; false where the
+// server has none at all.
+bool openTextFont(Box& box);
+// The icon's "?" font, wanted only for the first drawing, so that it can be
+// opened while the box is on its way to the screen. The text font stands in
+// where it is missing.
+void openMarkFont(Box& box);
+void closeFonts(Box& box);
+bool isOpen(const BoxFont& font);
+int ascent(const BoxFont& font);
+int descent(const BoxFont& font);
+int textWidth(Display* display, const BoxFont& font, const TextLine& line);
+
+// colours.cpp: the table's colours made for the box's colormap, and freed.
+bool allocateColours(Box& box);
+void freeColours(Box& box);
+
+// layout.cpp: lays the box out no wider than maxWidth where the words allow
+// it: the text is wrapped at spaces onto as many lines as it takes. The
+// buttons are as wide as their labels need; the box is mirrored where they
+// read right to left.
+BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int maxWidth, const BoxLabels& labels);
+// Moves the content by (dx, dy) within the window.
+void shiftLayout(BoxLayout& layout, int dx, int dy);
+// The button under (x, y), or -1.
+int buttonAt(const BoxLayout& layout, int x, int y);
+
+// mirror.cpp: turns the layout the other way round, for languages written
+// right to left.
+void mirrorLayout(BoxLayout& layout);
+
+// monitor.cpp: the monitor a dialog belongs on, in root coordinates: the one
+// holding the pointer, else the primary one; the whole screen where the
+// server tells of no monitors.
+BoxRect dialogMonitor(Display* display, int screen);
+// Centred on the monitor, and moved onto it where it would stick out.
+BoxRect placeOnMonitor(const BoxRect& monitor, int width, int height);
+
+// draw.cpp: the whole box, as its state says.
+void drawBox(Box& box);
+
+// keys.cpp: the key as the box reads it. A letter key of a non-Latin script
+// stands for the y or n that the same key types in another configured group,
+// as toolkit mnemonics do; y and N come back in lower case.
+KeySym boxKeysym(Display* display, XKeyEvent& event);
+// The key as typed in the active group, in lower case.
+KeySym typedKeysym(Display* display, XKeyEvent& event);
+
+// wm_hints.cpp: gives the box's window its title, class, fixed size and
+// place, the dialog window type, the Motif hints of a fixed dialog and its
+// process's host and id, and asks for close requests; returns the atom they
+// come with.
+Atom describeDialog(Display* display, Window window, const char* caption, const BoxRect& place);
+
+// x_errors.cpp: says on standard error, in one line, that the question
+// cannot be shown and why; a detail, where given, follows the reason in quotes.
+void reportFailure(const char* caption, const char* reason, const char* detail = nullptr);
+
+// Takes the protocol errors of one connection for as long as it lives: a
+// window that a window manager destroyed under the box, or a property it
+// refused, must not end the program from inside a question. Errors of other
+// connections go on to the handler that was there before the first scope, and
+// that handler is back once the last scope ends. Each scope knows its own
+// connection, so that one per thread can be alive at once.
+class XErrorScope {
+public:
+    explicit XErrorScope(Display* display);
+    ~XErrorScope();
+    XErrorScope(const XErrorScope&) = delete;
+    XErrorScope& operator=(const XErrorScope&) = delete;
+
+    // Waits until the server has handled every request sent so far, and says
+    // whether any of them failed from the one numbered `first` on (XNextRequest
+    // numbers the next one). The server reports a failure only in an error
+    // that comes after the request, so no result can tell it sooner.
+    bool failedSince(unsigned long first);
+
+private:
+    static int takeError(Display* display, XErrorEvent* event);
+
+    Display* connection;
+    bool failed = false;
+    unsigned long lastFailed = 0;  // the number of the last request that failed
+    XErrorScope* next = nullptr;   // the next scope alive, on another connection
+};

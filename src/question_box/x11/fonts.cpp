@@ -1,0 +1,98 @@
+// The question box's fonts: Xft where fontconfig has one, a core font else, and their measures.
+#include "question_box/x11/box.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+
+namespace {
+
+double screenDpi(Display* display)
+{
+    const char* resource = XGetDefault(display, "Xft", "dpi");
+    const double dpi = resource != nullptr ? std::strtod(resource, nullptr) : 0.0;
+    return dpi > 0.0 ? dpi : 96.0;
+}
+
+BoxFont openFont(Display* display, int screen, const char* xftName, int corePixels)
+{
+    BoxFont font;
+    font.xft = XftFontOpenName(display, screen, xftName);
+    if (font.xft != nullptr) {
+        return font;
+    }
+    char misc[96];
+    std::snprintf(misc, sizeof misc, "-misc-fixed-medium-r-normal--%d-*-*-*-*-*-iso8859-1", corePixels);
+    for (const char* name :
+         {static_cast<const char*>(misc), "-*-fixed-medium-r-normal--*-120-*-*-*-*-iso8859-1", "fixed"}) {
+        font.core = XLoadQueryFont(display, name);
+        if (font.core != nullptr) {
+            break;
+        }
+    }
+    return font;
+}
+
+void closeFont(Display* display, BoxFont& font)
+{
+    if (font.xft != nullptr) {
+        XftFontClose(display, font.xft);
+    }
+    if (font.core != nullptr) {
+        XFreeFont(display, font.core);
+    }
+    font = BoxFont{};
+}
+
+}  // namespace
+
+bool openTextFont(Box& box)
+{
+    const int textPixels = static_cast<int>(std::lround(13.0 * screenDpi(box.display) / 96.0));
+    box.textFont = openFont(box.display, box.screen, "sans-10", textPixels);
+    return isOpen(box.textFont);
+}
+
+// Where fontconfig found no text font it finds no bold one either, and the
+// text font draws the mark.
+void openMarkFont(Box& box)
+{
+    if (box.textFont.xft == nullptr) {
+        return;
+    }
+    char markName[64];
+    std::snprintf(markName, sizeof markName, "sans:bold:pixelsize=%d", box.layout.icon.height * 3 / 4);
+    box.markFont.xft = XftFontOpenName(box.display, box.screen, markName);
+}
+
+void closeFonts(Box& box)
+{
+    closeFont(box.display, box.markFont);
+    closeFont(box.display, box.textFont);
+}
+
+bool isOpen(const BoxFont& font)
+{
+    return font.xft != nullptr || font.core != nullptr;
+}
+
+int ascent(const BoxFont& font)
+{
+    return font.xft != nullptr ? font.xft->ascent : font.core->ascent;
+}
+
+int descent(const BoxFont& font)
+{
+    return font.xft != nullptr ? font.xft->descent : font.core->descent;
+}
+
+int textWidth(Display* display, const BoxFont& font, const TextLine& line)
+{
+    if (font.xft != nullptr) {
+        XGlyphInfo extents;
+        XftTextExtentsUtf8(display, font.xft, reinterpret_cast<const FcChar8*>(line.text), line.length, &extents);
+        return extents.xOff;
+    }
+    return XTextWidth(font.core, line.text, line.length);
+}

@@ -1,0 +1,246 @@
+// The Yes/No question on X11, a small modal dialog drawn with Xlib and Xft: it opens, waits for the answer, closes.
+#include "question_box/question_box.h"
+
+#include "question_box/x11/box.h"
+#include "question_box/x11/key_answers.h"
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace {
+
+enum class Answer { pending, yes, no };
+
+// XCreateWindow hands out the window's id at once; a window the server
+// cannot make shows only in the error that follows. The box waits for it, one
+// round trip, rather than wait for an answer from a window that is not there.
+bool createWindow(Box& box, XErrorScope& errors, const char* caption)
+{
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = box.colours[background].pixel;
+    attributes.event_mask =
+        ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask | StructureNotifyMask;
+    const BoxRect place = placeOnMonitor(box.monitor, box.layout.width, box.layout.height);
+    const unsigned long request = XNextRequest(box.display);
+    box.window = XCreateWindow(box.display, RootWindow(box.display, box.screen), place.x, place.y,
+                               static_cast<unsigned>(place.width), static_cast<unsigned>(place.height), 0,
+                               CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+    if (errors.failedSince(request)) {
+        box.window = None;
+        return false;
+    }
+    box.deleteWindow = describeDialog(box.display, box.window, caption, place);
+    return true;
+}
+
+// Makes everything the box needs on its open connection; on failure says why
+// and leaves what was made for closeBox().
+bool openBox(Box& box, XErrorScope& errors, const char* caption, const char* text)
+{
+    box.screen = DefaultScreen(box.display);
+    box.visual = DefaultVisual(box.display, box.screen);
+    box.colormap = DefaultColormap(box.display, box.screen);
+    if (!openTextFont(box)) {
+        reportFailure(caption, "no usable font");
+        return false;
+    }
+    if (!allocateColours(box)) {
+        reportFailure(caption, "cannot allocate colours");
+        return false;
+    }
+    box.monitor = dialogMonitor(box.display, box.screen);
+    // Half a line each side leaves room for a window manager's frame.
+    const int line = ascent(box.textFont) + descent(box.textFont);
+    openLabels(box.display, box.screen, box.textFont, box.labels);
+    box.layout = layOut(box.display, box.textFont, text, box.monitor.width - line, box.labels);
+    box.windowWidth = box.layout.width;
+    box.windowHeight = box.layout.height;
+    if (!createWindow(box, errors, caption)) {
+        reportFailure(caption, "cannot create its window");
+        return false;
+    }
+    box.gc = XCreateGC(box.display, box.window, 0, nullptr);
+    if (box.textFont.xft != nullptr) {
+        box.draw = XftDrawCreate(box.display, box.window, box.visual, box.colormap);
+    }
+    return true;
+}
+
+// Closes all that openBox() made and the connection.
+void closeBox(Box& box)
+{
+    if (box.draw != nullptr) {
+        XftDrawDestroy(box.draw);
+    }
+    freeColours(box);
+    closeLabels(box.display, box.labels);
+    closeFonts(box);
+    if (box.gc != nullptr) {
+        XFreeGC(box.display, box.gc);
+    }
+    if (box.window != None) {
+        XDestroyWindow(box.display, box.window);
+    }
+    XCloseDisplay(box.display);
+    box = Box{};
+}
+
+Answer answerFor(int button)
+{
+    return button == yesButton ? Answer::yes : Answer::no;
+}
+
+// The letters of the user's language come first: on a Russian keyboard the
+// key of н answers No (нет), though it types y in another group.
+Answer onKeyPress(Box& box, XKeyEvent& event, bool& redraw)
+{
+    const int answered = buttonAnsweredByKey(box.labels.language, typedKeysym(box.display, event));
+    if (answered >= 0) {
+        return answerFor(answered);
+    }
+    switch (boxKeysym(box.display, event)) {
+    case XK_Return:
+    case XK_KP_Enter:
+    case XK_space:
+        return answerFor(box.focused);
+    case XK_y:
+        return Answer::yes;
+    case XK_n:
+    case XK_Escape:
+        return Answer::no;
+    case XK_Tab:
+    case XK_ISO_Left_Tab:
+    case XK_Left:
+    case XK_Right:
+    case XK_Up:
+    case XK_Down:
+        box.focused = box.focused == yesButton ? noButton : yesButton;
+        redraw = true;
+        return Answer::pending;
+    default:
+        return Answer::pending;
+    }
+}
+
+// With no window manager nobody gives the box the keyboard, and the server's
+// focus follows the pointer; a window left a child of the root is unmanaged.
+// Where one manages the box, the keyboard is its to give.
+void takeFocusIfUnmanaged(Box& box)
+{
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned childCount = 0;
+    if (XQueryTree(box.display, box.window, &root, &parent, &children, &childCount) != 0) {
+        XFree(children);
+        if (parent == root) {
+            XSetInputFocus(box.display, box.window, RevertToParent, CurrentTime);
+        }
+    }
+}
+
+// Window managers that resize a fixed dialog all the same get the content in
+// the middle of the new size, not in a corner of it. True when it moved.
+bool keepContentInTheMiddle(Box& box, int width, int height)
+{
+    if (width == box.windowWidth && height == box.windowHeight) {
+        return false;
+    }
+    shiftLayout(box.layout, (width - box.windowWidth) / 2, (height - box.windowHeight) / 2);
+    box.windowWidth = width;
+    box.windowHeight = height;
+    return true;
+}
+
+Answer handle(Box& box, XEvent& event)
+{
+    bool redraw = false;
+    Answer answer = Answer::pending;
+    switch (event.type) {
+    case Expose:
+        redraw = event.xexpose.count == 0;
+        break;
+    case MapNotify:
+        takeFocusIfUnmanaged(box);
+        break;
+    case ConfigureNotify:
+        redraw = keepContentInTheMiddle(box, event.xconfigure.width, event.xconfigure.height);
+        break;
+    case KeyPress:
+        answer = onKeyPress(box, event.xkey, redraw);
+        break;
+    case ButtonPress:
+        if (event.xbutton.button == Button1) {
+            box.pressed = buttonAt(box.layout, event.xbutton.x, event.xbutton.y);
+            box.pointerIn = box.pressed >= 0;
+            if (box.pressed >= 0) {
+                box.focused = box.pressed;
+            }
+            redraw = true;
+        }
+        break;
+    case MotionNotify:
+        if (box.pressed >= 0) {
+            const bool in = buttonAt(box.layout, event.xmotion.x, event.xmotion.y) == box.pressed;
+            redraw = in != box.pointerIn;
+            box.pointerIn = in;
+        }
+        break;
+    case ButtonRelease:
+        if (event.xbutton.button == Button1 && box.pressed >= 0) {
+            if (buttonAt(box.layout, event.xbutton.x, event.xbutton.y) == box.pressed) {
+                answer = answerFor(box.pressed);
+            }
+            box.pressed = -1;
+            box.pointerIn = false;
+            redraw = true;
+        }
+        break;
+    case ClientMessage:
+        if (static_cast<Atom>(event.xclient.data.l[0]) == box.deleteWindow) {
+            answer = Answer::no;
+        }
+        break;
+    case DestroyNotify:
+        // Another client destroyed the box, so nobody can answer it. Closing
+        // it then fails with BadWindow, which the error scope absorbs.
+        answer = Answer::no;
+        break;
+    default:
+        break;
+    }
+    if (redraw && answer == Answer::pending) {
+        drawBox(box);
+    }
+    return answer;
+}
+
+}  // namespace
+
+// Everything a protocol error could hit, closing included, runs inside the
+// connection's error scope.
+bool askYesNo(const char* caption, const char* text)
+{
+    Box box;
+    box.display = XOpenDisplay(nullptr);
+    if (box.display == nullptr) {
+        reportFailure(caption, "cannot open display", XDisplayName(nullptr));
+        return false;
+    }
+    XErrorScope errors(box.display);
+    Answer answer = Answer::no;
+    if (openBox(box, errors, caption, text)) {
+        XMapRaised(box.display, box.window);
+        XFlush(box.display);
+        openMarkFont(box);  // while the server and window manager map the box
+        answer = Answer::pending;
+        while (answer == Answer::pending) {
+            XEvent event;
+            XNextEvent(box.display, &event);
+            answer = handle(box, event);
+        }
+        XSync(box.display, False);
+    }
+    closeBox(box);
+    return answer == Answer::yes;
+}
