@@ -26,17 +26,10 @@ bool dark(Rgb c)
     return std::max({c.r, c.g, c.b}) < 0x80;
 }
 
-// The environment for the program, with only the locale setting given
-// (LANG=fr_FR.UTF-8) among the locales that the build generated for the tests.
-std::vector<std::string> environmentIn(const std::vector<std::string>& base, const std::string& setting)
+// The environment, which names no locale, with the one setting given
+// (LANG=fr_FR.UTF-8) among the locales that the build made for the tests.
+std::vector<std::string> environmentIn(std::vector<std::string> environment, const std::string& setting)
 {
-    std::vector<std::string> environment;
-    for (const std::string& entry : base) {
-        const bool names = entry.rfind("LC_", 0) == 0 || entry.rfind("LANG", 0) == 0 || entry.rfind("LOCPATH=", 0) == 0;
-        if (!names) {
-            environment.push_back(entry);
-        }
-    }
     environment.push_back(std::string("LOCPATH=") + TEST_LOCALES_DIR);
     environment.push_back(setting);
     return environment;
@@ -96,25 +89,26 @@ struct Expected {
     int mnemonic;
 };
 
-// The desktop's sans font, or where it lacks some of the characters the
-// sans font that fontconfig finds for them.
-XftFont* sansFontFor(Display* d, const std::u32string& characters)
+// The sans font that fontconfig gives a program whose LC_CTYPE is in the
+// language (fontconfig's default language follows it), or where that lacks
+// some of the characters the sans font that it finds for them.
+XftFont* sansFontFor(Display* d, const std::string& language, const std::u32string& characters)
 {
     const int screen = DefaultScreen(d);
-    XftFont* font = XftFontOpenName(d, screen, "sans-10");
-    if (std::all_of(characters.begin(), characters.end(), [&](char32_t c) { return XftCharExists(d, font, c); })) {
-        return font;
-    }
-    XftFontClose(d, font);
     FcPattern* pattern = XftNameParse("sans-10");
-    FcCharSet* charset = FcCharSetCreate();
-    for (const char32_t c : characters) {
-        FcCharSetAddChar(charset, c);
-    }
-    FcPatternAddCharSet(pattern, FC_CHARSET, charset);
-    FcCharSetDestroy(charset);
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language.c_str()));
     FcResult result = FcResultNoMatch;
-    font = XftFontOpenPattern(d, XftFontMatch(d, screen, pattern, &result));
+    XftFont* font = XftFontOpenPattern(d, XftFontMatch(d, screen, pattern, &result));
+    if (!std::all_of(characters.begin(), characters.end(), [&](char32_t c) { return XftCharExists(d, font, c); })) {
+        XftFontClose(d, font);
+        FcCharSet* charset = FcCharSetCreate();
+        for (const char32_t c : characters) {
+            FcCharSetAddChar(charset, c);
+        }
+        FcPatternAddCharSet(pattern, FC_CHARSET, charset);
+        FcCharSetDestroy(charset);
+        font = XftFontOpenPattern(d, XftFontMatch(d, screen, pattern, &result));
+    }
     FcPatternDestroy(pattern);
     return font;
 }
@@ -129,7 +123,9 @@ XRenderColor renderColour(Rgb c)
 // buttons' colours, as the reference the box's label must match.
 class Reference {
 public:
-    Reference(Display* d, const Expected& label) : d_(d), font_(sansFontFor(d, label.characters))
+    // language: the one that the program's LC_CTYPE is in.
+    Reference(Display* d, const std::string& language, const Expected& label)
+        : d_(d), font_(sansFontFor(d, language, label.characters))
     {
         const int screen = DefaultScreen(d);
         Visual* visual = DefaultVisual(d, screen);
@@ -273,6 +269,10 @@ protected:
 struct LabelCase {
     const char* name;
     const char* locale;
+    // The language that fontconfig picks the program's fonts for: its
+    // LC_CTYPE's, and English for C, for a locale not installed, or where the
+    // locale names only LC_MESSAGES.
+    const char* fontLanguage;
     Expected left;  // the buttons as they stand, left to right
     Expected right;
     const char* variable = "LANG";  // that names the locale
@@ -287,11 +287,11 @@ TEST_P(Labels, ReadAsTheLocaleSaysYesAndNo)
     movePointer(d, 2, 2);
     const Capture screen(d, {0, 0, 1024, 768});
     {
-        const Reference left(d, GetParam().left);
+        const Reference left(d, GetParam().fontLanguage, GetParam().left);
         EXPECT_EQ(left.problemWith(screen, box.yes), "") << "the left button";
     }
     {
-        const Reference right(d, GetParam().right);
+        const Reference right(d, GetParam().fontLanguage, GetParam().right);
         EXPECT_EQ(right.problemWith(screen, box.no), "") << "the right button";
     }
     typeKey(d, "Escape");
@@ -302,17 +302,18 @@ TEST_P(Labels, ReadAsTheLocaleSaysYesAndNo)
 // its letters take: نعم is noon, ain and meem joined, لا the lam-alef ligature.
 INSTANTIATE_TEST_SUITE_P(
     Locales, Labels,
-    testing::Values(LabelCase{"C", "C", {U"Yes", 0}, {U"No", 0}},
-                    LabelCase{"NotInstalled", "xx_XX.UTF-8", {U"Yes", 0}, {U"No", 0}},
-                    LabelCase{"French", "fr_FR.UTF-8", {U"Oui", 0}, {U"Non", 0}},
-                    LabelCase{"German", "de_DE.UTF-8", {U"Ja", 0}, {U"Nein", 0}},
-                    LabelCase{"Russian", "ru_RU.UTF-8", {U"Да", 0}, {U"Нет", 0}},
-                    LabelCase{"Greek", "el_GR.UTF-8", {U"Ναι", 0}, {U"Όχι", 0}},
-                    LabelCase{"Japanese", "ja_JP.UTF-8", {U"はい(Y)", 3}, {U"いいえ(N)", 4}},
+    testing::Values(LabelCase{"C", "C", "en", {U"Yes", 0}, {U"No", 0}},
+                    LabelCase{"NotInstalled", "xx_XX.UTF-8", "en", {U"Yes", 0}, {U"No", 0}},
+                    LabelCase{"French", "fr_FR.UTF-8", "fr", {U"Oui", 0}, {U"Non", 0}},
+                    LabelCase{"German", "de_DE.UTF-8", "de", {U"Ja", 0}, {U"Nein", 0}},
+                    LabelCase{"Russian", "ru_RU.UTF-8", "ru", {U"Да", 0}, {U"Нет", 0}},
+                    LabelCase{"Greek", "el_GR.UTF-8", "el", {U"Ναι", 0}, {U"Όχι", 0}},
+                    LabelCase{"Japanese", "ja_JP.UTF-8", "ja", {U"はい(Y)", 3}, {U"いいえ(N)", 4}},
                     // The text's sans font, chosen for another language, lacks kana.
-                    LabelCase{"JapaneseMessagesOnly", "ja_JP.UTF-8", {U"はい(Y)", 3}, {U"いいえ(N)", 4}, "LC_MESSAGES"},
-                    LabelCase{"Arabic", "ar_EG.UTF-8", {U"\uFEFB", 0}, {U"\uFEE2\uFECC\uFEE7", 2}},
-                    LabelCase{"Hebrew", "he_IL.UTF-8", {U"\u05D0\u05DC", 1}, {U"\u05DF\u05DB", 1}}),
+                    LabelCase{
+                        "JapaneseMessagesOnly", "ja_JP.UTF-8", "en", {U"はい(Y)", 3}, {U"いいえ(N)", 4}, "LC_MESSAGES"},
+                    LabelCase{"Arabic", "ar_EG.UTF-8", "ar", {U"\uFEFB", 0}, {U"\uFEE2\uFECC\uFEE7", 2}},
+                    LabelCase{"Hebrew", "he_IL.UTF-8", "he", {U"\u05D0\u05DC", 1}, {U"\u05DF\u05DB", 1}}),
     CaseName());
 
 struct CoreFontCase {
@@ -429,6 +430,56 @@ bool ringIn(Display* d, const Rect& button)
     return boundsOf(picture, [&](int x, int y) { return picture.at(x, y) == focusRing; }).width > 0;
 }
 
+// What a look at the box tells, in its window's coordinates: where its icon
+// is, and its lines of text, each as the bounds of its ink.
+struct BoxLook {
+    Rect window;  // on the root
+    Rect icon;
+    std::vector<Rect> lines;  // top to bottom
+    int textLeft = INT_MAX;
+    int textRight = -1;  // the column after the text
+};
+
+BoxLook lookAt(Display* d, const QuestionButtons& box)
+{
+    BoxLook look;
+    look.window = geometryOnRoot(d, box.window);
+    const Capture picture(d, look.window);
+    auto inButton = [&](int x, int y) {
+        const int rootX = look.window.x + x;
+        const int rootY = look.window.y + y;
+        return within(box.yes, rootX, rootY) || within(box.no, rootX, rootY);
+    };
+    look.icon = boundsOf(picture, [&](int x, int y) { return !inButton(x, y) && picture.at(x, y) == focusRing; });
+    bool inLine = false;
+    for (int y = 0; y < look.window.height; ++y) {
+        int left = INT_MAX;
+        int right = -1;
+        for (int x = 0; x < look.window.width; ++x) {
+            if (!inButton(x, y) && !within(look.icon, x, y) && dark(picture.at(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+            }
+        }
+        if (right < 0) {
+            inLine = false;
+            continue;
+        }
+        if (!inLine) {
+            look.lines.push_back({left, y, right - left, 1});
+            inLine = true;
+        }
+        Rect& line = look.lines.back();
+        const int lineRight = std::max(line.x + line.width, right);
+        line.x = std::min(line.x, left);
+        line.width = lineRight - line.x;
+        line.height = y - line.y + 1;
+        look.textLeft = std::min(look.textLeft, line.x);
+        look.textRight = std::max(look.textRight, lineRight);
+    }
+    return look;
+}
+
 struct DirectionCase {
     const char* name;
     const char* locale;
@@ -443,30 +494,23 @@ TEST_P(Direction, StartsTheBoxWhereItsLanguageStartsALine)
 {
     startIn(GetParam().locale);
     movePointer(d, 2, 2);
-    const Rect where = geometryOnRoot(d, box.window);
-    const Capture picture(d, where);
-    auto onRoot = [&](int x, int y) { return std::pair<int, int>{where.x + x, where.y + y}; };
-    auto inButton = [&](int x, int y) {
-        const auto [rootX, rootY] = onRoot(x, y);
-        return within(box.yes, rootX, rootY) || within(box.no, rootX, rootY);
-    };
-    const Rect icon = boundsOf(picture, [&](int x, int y) { return !inButton(x, y) && picture.at(x, y) == focusRing; });
-    const Rect text = boundsOf(
-        picture, [&](int x, int y) { return !inButton(x, y) && !within(icon, x, y) && dark(picture.at(x, y)); });
+    const BoxLook look = lookAt(d, box);
+    const Rect& where = look.window;
+    const Rect& icon = look.icon;
     ASSERT_GT(icon.width, 0) << "no icon";
-    ASSERT_GT(text.width, 0) << "no text";
+    ASSERT_FALSE(look.lines.empty()) << "no text";
     const Rect& leftButton = box.yes;  // found left to right
     const Rect& rightButton = box.no;
     const int leftMargin = leftButton.x - where.x;
     const int rightMargin = where.x + where.width - (rightButton.x + rightButton.width);
     if (GetParam().mirrored) {
         EXPECT_GT(icon.x, where.width / 2) << "the icon is not on the right";
-        EXPECT_LT(text.x + text.width, icon.x) << "the text is not left of the icon";
+        EXPECT_LT(look.textRight, icon.x) << "the text is not left of the icon";
         EXPECT_LT(leftMargin, rightMargin) << "the buttons are not on the left";
         EXPECT_TRUE(ringIn(d, rightButton)) << "Yes, on the right, does not start focused";
     } else {
         EXPECT_LT(icon.x + icon.width, where.width / 2) << "the icon is not on the left";
-        EXPECT_GT(text.x, icon.x + icon.width) << "the text is not right of the icon";
+        EXPECT_GT(look.textLeft, icon.x + icon.width) << "the text is not right of the icon";
         EXPECT_GT(leftMargin, rightMargin) << "the buttons are not on the right";
         EXPECT_TRUE(ringIn(d, leftButton)) << "Yes, on the left, does not start focused";
     }
@@ -478,6 +522,41 @@ INSTANTIATE_TEST_SUITE_P(Locales, Direction,
                          testing::Values(DirectionCase{"French", "fr_FR.UTF-8", false},
                                          DirectionCase{"Hebrew", "he_IL.UTF-8", true},
                                          DirectionCase{"Arabic", "ar_EG.UTF-8", true}),
+                         CaseName());
+
+class WrappedText : public Direction {
+protected:
+    // Narrow enough for the text to wrap.
+    void SetUp() override { startServer({"-screen", "0", "320x240x24"}); }
+};
+
+// The lines of a wrapped text line up where its language starts a line: on
+// the left, or on the right in a box mirrored for a language written right
+// to left. Their other ends are ragged.
+TEST_P(WrappedText, LinesUpWhereTheLanguageStartsALine)
+{
+    startIn(GetParam().locale);
+    movePointer(d, 2, 2);
+    const BoxLook look = lookAt(d, box);
+    ASSERT_GE(look.lines.size(), 2U);
+    int leftSpread = 0;
+    int rightSpread = 0;
+    for (const Rect& line : look.lines) {
+        leftSpread = std::max(leftSpread, line.x - look.textLeft);
+        rightSpread = std::max(rightSpread, look.textRight - (line.x + line.width));
+    }
+    // A glyph's ink starts a pixel or two inside its advance.
+    const int aligned = GetParam().mirrored ? rightSpread : leftSpread;
+    const int ragged = GetParam().mirrored ? leftSpread : rightSpread;
+    EXPECT_LE(aligned, 2) << "the lines do not line up";
+    EXPECT_GT(ragged, 10) << "the lines are all of one length";
+    typeKey(d, "Escape");
+    expectAnswerQuietly("no");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, WrappedText,
+                         testing::Values(DirectionCase{"French", "fr_FR.UTF-8", false},
+                                         DirectionCase{"Hebrew", "he_IL.UTF-8", true}),
                          CaseName());
 
 struct FocusCase {

@@ -112,7 +112,9 @@ std::vector<std::string> environmentWithoutDisplay()
 {
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0) {
+        const bool locale =
+            std::strncmp(*e, "LANG", 4) == 0 || std::strncmp(*e, "LC_", 3) == 0 || std::strncmp(*e, "LOCPATH=", 8) == 0;
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0 && !locale) {
             environment.emplace_back(*e);
         }
     }

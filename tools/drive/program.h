@@ -60,7 +60,9 @@ private:
 };
 
 // This process's environment without DISPLAY, and with Mesa's software
-// renderer.
+// renderer. It names no locale (LANG, LANGUAGE, LC_*, LOCPATH), so the
+// program runs in the C locale, whatever the developer's, and the question
+// box reads Yes and No, left to right, unless a test gives it one.
 std::vector<std::string> environmentWithoutDisplay();
 // The same with DISPLAY naming the server.
 std::vector<std::string> environmentFor(const XServer& server);
