@@ -40,6 +40,8 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/monitor.cpp
     src/question_box/x11/wm_hints.cpp
     src/question_box/x11/x_errors.cpp
+    src/question_box/x11/accessibility.cpp
+    src/question_box/x11/accessibility_libraries.cpp
     src/question_box/x11/language.cpp
     src/question_box/x11/key_answers.cpp
     src/question_box/x11/labels.cpp
@@ -50,6 +52,21 @@ function(vantrelle_x11_question_box target platform)
   # FriBidi orders and shapes right-to-left text.
   target_link_libraries(${target} PRIVATE ${platform} X11::X11 X11::Xft X11::Xrandr X11::Xinerama X11::xkbcommon
                                           PkgConfig::FriBidi)
+  # ATK, its AT-SPI bridge and D-Bus are opened at run time, and only when a
+  # screen reader wants the box: their headers are used, their libraries not
+  # linked.
+  find_package(PkgConfig)
+  if(PKG_CONFIG_FOUND)
+    pkg_check_modules(ATK_BRIDGE IMPORTED_TARGET atk-bridge-2.0 dbus-1)
+  endif()
+  if(NOT TARGET PkgConfig::ATK_BRIDGE)
+    message(FATAL_ERROR "ATK bridge or D-Bus development files not found "
+                        "(Debian: pkgconf libatk-bridge2.0-dev libdbus-1-dev)")
+  endif()
+  target_include_directories(${target} SYSTEM PRIVATE
+                             $<TARGET_PROPERTY:PkgConfig::ATK_BRIDGE,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${target} PRIVATE VANTRELLE_VERSION="${PROJECT_VERSION}")
+  target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
 endfunction()
 
 function(vantrelle_x11_program target)

@@ -8,11 +8,7 @@ set -euo pipefail
 source_dir=$1
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vantrelle-build-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-
-fail() {
-    printf 'FAIL: %s\n' "$*" >&2
-    exit 1
-}
+. "$source_dir/tests/scratch.sh"
 
 # Cache entries that hide a package from CMake as if it were not installed;
 # an empty path is taken as searched and not found.
@@ -52,8 +48,7 @@ plain_build no-gtest libgtest-dev
 # XF86VidMode headers: its preset, in a copy of the source whose build/ is
 # still empty, builds the program and its headless run's tool.
 copy=$scratch/source
-mkdir "$copy"
-tar -C "$source_dir" --exclude=./build --exclude=./.git -cf - . | tar -C "$copy" -xf -
+copy_source "$source_dir" "$copy"
 (cd "$copy" && . scripts/setup.sh && build_preset release "$(hide libxxf86vm-dev)") \
     || fail "scripts/run's build failed without libxxf86vm-dev"
 [ -x "$copy/build/release/vantrelle" ] && [ -x "$copy/build/release/tools/headless_run" ] \

@@ -1,7 +1,9 @@
 // The question box in the user's language: its buttons' words, the keys that answer, the mirrored box.
 
-#include "case_name.h"
 #include "session.h"
+
+#include "accessibility_session.h"
+#include "case_name.h"
 #include "under_test.h"
 
 #include <X11/Xft/Xft.h>
@@ -595,6 +597,66 @@ INSTANTIATE_TEST_SUITE_P(Keys, MirroredFocus,
                                          FocusCase{"ShiftTab", {{"Shift_L", "Tab"}}, true},
                                          FocusCase{"Left", {{"Left"}}, true},
                                          FocusCase{"LeftThenRight", {{"Left"}, {"Right"}}, false}),
+                         CaseName());
+
+// ---- Screen readers ---------------------------------------------------------
+
+struct NameCase {
+    const char* name;
+    const char* locale;
+    std::string yes;  // the accessible names of the buttons
+    std::string no;
+};
+
+class AccessibleNames : public Language, public testing::WithParamInterface<NameCase> {
+protected:
+    void SetUp() override
+    {
+        startServer();
+        session = std::make_unique<SessionBus>(*server);
+        ASSERT_EQ(session->failure(), "");
+        accessibilityBus = std::make_unique<AccessibilityBus>(*server, *session);
+        ASSERT_EQ(accessibilityBus->failure(), "");
+        ASSERT_EQ(accessibilityBus->enable("IsEnabled"), "");
+    }
+
+    void TearDown() override
+    {
+        program.reset();
+        accessibilityBus.reset();
+        session.reset();
+        Session::TearDown();
+    }
+
+    std::unique_ptr<SessionBus> session;
+    std::unique_ptr<AccessibilityBus> accessibilityBus;
+};
+
+// A screen reader reads the buttons as they are labelled, in reading order,
+// the answering letter in brackets where the label has it so.
+TEST_P(AccessibleNames, AreTheLabelsAsTheyRead)
+{
+    const std::vector<std::string> environment = sessionEnvironment(*server, session.get());
+    startIn(GetParam().locale, "LANG", environment);
+    ProbeResult tree;
+    EXPECT_TRUE(waitFor(d, 30s, [&] {
+        tree = probe(environment, {"tree", facts::resourceName});
+        return tree.ok;
+    })) << tree.out;
+    const std::size_t yes = tree.out.find("push button \"" + GetParam().yes + "\" [default");
+    const std::size_t no = tree.out.find("push button \"" + GetParam().no + "\" [");
+    EXPECT_NE(yes, std::string::npos) << tree.out;
+    EXPECT_NE(no, std::string::npos) << tree.out;
+    EXPECT_LT(yes, no) << "Yes is not the first button: " << tree.out;
+    typeKey(d, "Escape");
+    expectAnswer("no");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, AccessibleNames,
+                         testing::Values(NameCase{"C", "C", "Yes", "No"},
+                                         NameCase{"French", "fr_FR.UTF-8", "Oui", "Non"},
+                                         NameCase{"Japanese", "ja_JP.UTF-8", "はい(Y)", "いいえ(N)"},
+                                         NameCase{"Hebrew", "he_IL.UTF-8", "כן", "לא"}),
                          CaseName());
 
 }  // namespace

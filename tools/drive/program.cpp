@@ -110,12 +110,17 @@ std::string Program::err() const
 
 std::vector<std::string> environmentWithoutDisplay()
 {
+    // The user's own session and accessibility buses stay out too: a box put
+    // up by a test is not for the user's screen reader. So does the user's
+    // locale: the tests that want one name it.
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
         const bool locale =
-            std::strncmp(*e, "LANG", 4) == 0 || std::strncmp(*e, "LC_", 3) == 0 || std::strncmp(*e, "LOCPATH=", 8) == 0;
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0 && !locale) {
-            environment.emplace_back(*e);
+            entry.rfind("LANG", 0) == 0 || entry.rfind("LC_", 0) == 0 || entry.rfind("LOCPATH=", 0) == 0;
+        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0 &&
+            entry.rfind("AT_SPI_BUS_ADDRESS=", 0) != 0 && !locale) {
+            environment.push_back(entry);
         }
     }
     environment.emplace_back("LIBGL_ALWAYS_SOFTWARE=1");

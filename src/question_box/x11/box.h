@@ -59,6 +59,8 @@ enum Colour {
     colourCount
 };
 
+class BoxAccessibility;
+
 // Everything the box holds while it is up. What is opened on the connection
 // is closed again by closeBox(), whichever part of it was reached.
 struct Box {
@@ -84,6 +86,8 @@ struct Box {
     int focused = yesButton;
     int pressed = -1;        // the button the mouse went down on, or -1
     bool pointerIn = false;  // whether the pointer is still on that button
+
+    BoxAccessibility* accessibility = nullptr;  // on the accessibility bus, where a screen reader wants it
 };
 
 // fonts.cpp: the text font, sized for the screen's Xft.dpi; false where the
@@ -112,6 +116,10 @@ BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int ma
 void shiftLayout(BoxLayout& layout, int dx, int dy);
 // The button under (x, y), or -1.
 int buttonAt(const BoxLayout& layout, int x, int y);
+
+// labels.cpp: what the button says, in UTF-8 and in reading order, in the
+// user's language: the name screen readers give it too.
+const char* buttonLabel(const Box& box, int button);
 
 // mirror.cpp: turns the layout the other way round, for languages written
 // right to left.

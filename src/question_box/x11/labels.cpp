@@ -100,9 +100,9 @@ void closeLabels(Display* display, BoxLabels& labels)
     labels = BoxLabels{};
 }
 
-const std::string& buttonLabel(const BoxLabels& labels, int button)
+const char* buttonLabel(const Box& box, int button)
 {
-    return labels.buttons[static_cast<std::size_t>(button)].name;
+    return box.labels.buttons[static_cast<std::size_t>(button)].name.c_str();
 }
 
 BoxFont labelFont(const BoxLabels& labels, const BoxFont& textFont)

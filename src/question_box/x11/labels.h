@@ -30,9 +30,5 @@ struct BoxLabels {
 void openLabels(Display* display, int screen, const BoxFont& textFont, BoxLabels& labels);
 void closeLabels(Display* display, BoxLabels& labels);
 
-// What a button (0 yes, 1 no) says, in UTF-8 and reading order: the name
-// its label gives it, for screen readers too.
-const std::string& buttonLabel(const BoxLabels& labels, int button);
-
 // The font the labels are drawn in.
 BoxFont labelFont(const BoxLabels& labels, const BoxFont& textFont);

@@ -1,6 +1,7 @@
 // The Yes/No question on X11, a small modal dialog drawn with Xlib and Xft: it opens, waits for the answer, closes.
 #include "question_box/question_box.h"
 
+#include "question_box/x11/accessibility.h"
 #include "question_box/x11/box.h"
 #include "question_box/x11/key_answers.h"
 
@@ -233,12 +234,20 @@ bool askYesNo(const char* caption, const char* text)
         XMapRaised(box.display, box.window);
         XFlush(box.display);
         openMarkFont(box);  // while the server and window manager map the box
+        openAccessibility(box, caption, text);
         answer = Answer::pending;
         while (answer == Answer::pending) {
+            const int clicked = waitForInput(box);
+            if (clicked >= 0) {
+                answer = answerFor(clicked);
+                break;
+            }
             XEvent event;
             XNextEvent(box.display, &event);
             answer = handle(box, event);
+            announceFocus(box);
         }
+        closeAccessibility(box);
         XSync(box.display, False);
     }
     closeBox(box);
