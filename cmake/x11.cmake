@@ -36,6 +36,8 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/wm_hints.cpp
     src/question_box/x11/x_errors.cpp
     src/question_box/x11/accessibility.cpp
+    src/question_box/x11/accessibility_objects.cpp
+    src/question_box/x11/accessibility_toolkit.cpp
     src/question_box/x11/accessibility_libraries.cpp)
   # RandR lists the monitors a dialog is centred on; Xinerama where it has none.
   target_link_libraries(${target} PRIVATE ${platform} X11::X11 X11::Xft X11::Xrandr X11::Xinerama)
