@@ -56,9 +56,11 @@ macro(vantrelle_windows_libraries)
   endif()
 endmacro()
 
-# The question box is the system's message box; Windows needs no set-up.
+# The question box is the system's message box; Windows needs no set-up, and
+# gives a display mode back by itself when the process ends.
 function(vantrelle_windows_platform target)
-  add_library(${target} STATIC src/platform/prepare_win32.cpp src/platform/question_box_win32.cpp)
+  add_library(${target} STATIC src/platform/prepare_win32.cpp src/platform/question_box_win32.cpp
+                               src/platform/win32/game_mode_guard.cpp)
   target_link_libraries(${target} PRIVATE user32)
 endfunction()
 

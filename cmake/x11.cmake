@@ -5,7 +5,7 @@ macro(vantrelle_x11_libraries)
   find_package(OpenGL REQUIRED COMPONENTS GLX)
   find_package(GLUT REQUIRED)
   find_package(X11 REQUIRED)
-  foreach(library Xft Xrandr Xinerama)
+  foreach(library Xft Xrandr Xinerama Xxf86vm)
     if(NOT TARGET X11::${library})
       string(TOLOWER ${library} package)
       message(FATAL_ERROR "${library} development files not found (Debian: lib${package}-dev)")
@@ -15,13 +15,15 @@ endmacro()
 
 # The question box is a small Xlib and Xft dialog; the process hands
 # -display on to it, and the picture window gets the box's class through GLX.
+# The game mode's guard reads and sets the display's mode through
+# XF86VidMode, as freeglut switches it.
 function(vantrelle_x11_platform target)
   add_library(${target} STATIC src/platform/prepare_x11.cpp src/platform/question_box_x11.cpp
                                src/platform/font_x11.cpp src/platform/layout_x11.cpp src/platform/monitor_x11.cpp
                                src/platform/keys_x11.cpp src/platform/dialog_hints_x11.cpp
-                               src/platform/window_class_x11.cpp)
+                               src/platform/window_class_x11.cpp src/platform/x11/game_mode_guard.cpp)
   # RandR lists the monitors a dialog is centred on; Xinerama where it has none.
-  target_link_libraries(${target} PRIVATE X11::X11 X11::Xft X11::Xrandr X11::Xinerama OpenGL::GLX)
+  target_link_libraries(${target} PRIVATE X11::X11 X11::Xft X11::Xrandr X11::Xinerama X11::Xxf86vm OpenGL::GLX)
 endfunction()
 
 function(vantrelle_x11_program target)

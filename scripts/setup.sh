@@ -3,7 +3,7 @@
 
 # Building and running the program, and driving it on a private X server.
 build_packages=(cmake g++ make libglut-dev libglu1-mesa-dev libgl-dev libx11-dev libxft-dev libxtst-dev
-                libxrandr-dev libxinerama-dev libgl1-mesa-dri fonts-dejavu-core)
+                libxrandr-dev libxinerama-dev libxxf86vm-dev libgl1-mesa-dri fonts-dejavu-core)
 # A virtual X server, for a machine with no display.
 headless_packages=(xvfb)
 # The tests, a group a line: GoogleTest and the X client libraries they use;
@@ -12,7 +12,7 @@ headless_packages=(xvfb)
 # reads its settings over); the keyboard-layout and RandR tools they run; the
 # tools that build and check the Debian package; MinGW-w64 for the Windows
 # program and Wine to run it; the static and memory checks.
-test_packages=(libgtest-dev libxxf86vm-dev
+test_packages=(libgtest-dev
                xvfb xserver-xorg-core xserver-xorg-video-dummy weston xwayland xfonts-base
                openbox xfwm4 dbus-daemon
                x11-xkb-utils xkb-data x11-xserver-utils

@@ -29,6 +29,7 @@ void chooseFullscreen()
         fullscreen = false;  // not an error: the ordinary window opens instead
         return;
     }
+    guardGameMode();
     glutEnterGameMode();
     // On X11 freeglut sizes the game-mode window to the whole virtual screen,
     // of which the switched monitor shows only the top-left corner; fit the

@@ -61,11 +61,12 @@ INSTANTIATE_TEST_SUITE_P(Answers, ChooseFullscreen,
                              FullscreenCase{"No", false, true, {question}, false},
                              // Yes where 640x480 at 16 bits cannot be set: falls back to the window.
                              FullscreenCase{"YesModeImpossible", true, false, {question, modeString, modeQuery}, false},
-                             // Yes where it can: enter it, then fit the window to the switched mode.
+                             // Yes where it can: guard the mode, enter it, then fit the window to
+                             // the switched mode.
                              FullscreenCase{"YesModePossible",
                                             true,
                                             true,
-                                            {question, modeString, modeQuery, "glutEnterGameMode()",
+                                            {question, modeString, modeQuery, "guardGameMode()", "glutEnterGameMode()",
                                              "glutReshapeWindow(640, 480)"},
                                             true}),
                          CaseName());
@@ -74,14 +75,15 @@ struct ProgramCase {
     const char* name;
     bool answer;
     bool modePossible;
-    Calls between;  // the calls between the question and the driver report
+    Calls between;            // the calls between the question and the driver report
+    Calls gameModeCallbacks;  // registered after the three
 };
 
 class StartUp : public testing::TestWithParam<ProgramCase> {};
 
 // The whole start-up, in a child so that the flag and the report stay there;
 // the child writes the calls it made after the report.
-TEST_P(StartUp, RunsItsStepsInOrderAndRegistersOnlyTheThreeCallbacks)
+TEST_P(StartUp, RunsItsStepsInOrderAndRegistersOnlyItsCallbacks)
 {
     const ProgramCase& c = GetParam();
     const ChildResult child = runInChild([&] {
@@ -108,9 +110,10 @@ TEST_P(StartUp, RunsItsStepsInOrderAndRegistersOnlyTheThreeCallbacks)
                         "glShadeModel(" + std::to_string(GL_SMOOTH) + ")",
                         "glutDisplayFunc(" + functionName(display) + ")",
                         "glutReshapeFunc(" + functionName(reshape) + ")",
-                        "glutKeyboardFunc(" + functionName(keyboard) + ")",
-                        "glutMainLoop()"};
+                        "glutKeyboardFunc(" + functionName(keyboard) + ")"};
     expected.insert(expected.end(), tail.begin(), tail.end());
+    expected.insert(expected.end(), c.gameModeCallbacks.begin(), c.gameModeCallbacks.end());
+    expected.emplace_back("glutMainLoop()");
     std::string expectedOut = "Vendor\nRenderer\nVersion\n\nTouches :\n\tESC - Quitter\nreturned 0\n";
     for (const std::string& call : expected) {
         expectedOut += call + "\n";
@@ -125,14 +128,17 @@ const Calls window = {"glutInitWindowSize(350, 350)", "glutInitWindowPosition(10
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, StartUp,
-    testing::Values(ProgramCase{"No", false, true, window},
-                    ProgramCase{
-                        "YesModeImpossible", true, false, {modeString, modeQuery, window[0], window[1], window[2]}},
-                    // The game mode's window is the only one: no size, place or title.
-                    ProgramCase{"YesModePossible",
-                                true,
-                                true,
-                                {modeString, modeQuery, "glutEnterGameMode()", "glutReshapeWindow(640, 480)"}}),
+    testing::Values(
+        ProgramCase{"No", false, true, window, {}},
+        ProgramCase{"YesModeImpossible", true, false, {modeString, modeQuery, window[0], window[1], window[2]}, {}},
+        // The game mode's window is the only one: no size, place or title. Its
+        // close and its loss end the program.
+        ProgramCase{"YesModePossible",
+                    true,
+                    true,
+                    {modeString, modeQuery, "guardGameMode()", "glutEnterGameMode()", "glutReshapeWindow(640, 480)"},
+                    {"glutCloseFunc(" + functionName(gameModeClosed) + ")",
+                     "glutWindowStatusFunc(" + functionName(gameModeWindowStatus) + ")"}}),
     CaseName());
 
 struct ReportCase {
