@@ -6,39 +6,15 @@
 
 #include "case_name.h"
 #include "drive.h"
+#include "modes.h"
 #include "under_test.h"
 
-#include <X11/extensions/xf86vmode.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <memory>
 
 namespace {
-
-struct Mode {
-    int width = 0;
-    int height = 0;
-    bool operator==(const Mode& o) const { return width == o.width && height == o.height; }
-};
-
-std::ostream& operator<<(std::ostream& out, const Mode& m)
-{
-    return out << m.width << "x" << m.height;
-}
-
-Mode currentMode(Display* d)
-{
-    int dotClock = 0;
-    XF86VidModeModeLine line{};
-    if (!XF86VidModeGetModeLine(d, DefaultScreen(d), &dotClock, &line)) {
-        return {};
-    }
-    if (line.privsize > 0) {
-        XFree(line.c_private);
-    }
-    return {line.hdisplay, line.vdisplay};
-}
 
 // Any window with the title, mapped or not.
 bool titledWindowExists(Display* d, const std::string& title)
@@ -62,7 +38,7 @@ protected:
         }
         ASSERT_EQ(server->failure(), "");
         d = server->display();
-        ASSERT_EQ(currentMode(d), (Mode{1024, 768}));
+        ASSERT_EQ(currentMode(d), (DisplayMode{1024, 768}));
         if (GetParam().withWindowManager) {
             std::string failure;
             windowManager = startOpenbox(*server, failure);
@@ -82,24 +58,7 @@ protected:
     void enterFullscreen()
     {
         program = std::make_unique<Program>(vantrelleCommand(), environmentFor(*server));
-        QuestionButtons box;
-        ASSERT_TRUE(waitFor(d, 20s, [&] {
-            const Window w = findWindow(d, "Start FullScreen?");
-            return w != None && findQuestionButtons(d, w, box);
-        })) << program->err();
-        movePointer(d, 2, 2);
-        typeKey(d, "y");
-
-        ASSERT_TRUE(waitFor(d, 20s,
-                            [&] {
-                                return currentMode(d) == Mode{640, 480};
-                            }))
-            << "mode is " << currentMode(d) << "; stderr: " << program->err();
-        std::string problem;
-        EXPECT_TRUE(waitFor(d, 10s, [&] {
-            problem = triangleProblem(Capture(d, {0, 0, 640, 480}));
-            return problem.empty();
-        })) << problem;
+        ASSERT_EQ(answerYesAndWaitForGameMode(d, *program), "");
     }
 
     std::unique_ptr<XServer> server;
@@ -117,7 +76,7 @@ TEST_P(Fullscreen, YesSwitchesTo640x480ShowsTheWholeTriangleAndEscapeRestores)
     ASSERT_TRUE(program->waitForExit(10s)) << "still running after Escape";
     EXPECT_TRUE(program->exitedNormally()) << "ended by signal " << program->termSignal();
     EXPECT_EQ(program->exitStatus(), 1);
-    EXPECT_EQ(currentMode(d), (Mode{1024, 768}));
+    EXPECT_EQ(currentMode(d), (DisplayMode{1024, 768}));
     const std::string out = program->out();
     EXPECT_NE(out.find("\nTouches :\n\tESC - Quitter\n\nAuteur: Maudrin Oskerand\n"), std::string::npos) << out;
     const std::string err = program->err();
@@ -128,9 +87,8 @@ TEST_P(Fullscreen, YesSwitchesTo640x480ShowsTheWholeTriangleAndEscapeRestores)
 
 // No window manager can close the game-mode window: freeglut makes it
 // override-redirect and holds the keyboard and pointer. A delete request sent
-// to it by hand has freeglut give the mode back; freeglut 3.4 then aborts in
-// its own clean-up (it frees that window twice), so only the mode and the
-// missing banner are asserted here.
+// to it by hand gives the mode back and ends the program without the banner
+// (the game mode's guard tests look at that end in full).
 TEST_P(Fullscreen, TheGameModeWindowIsBeyondTheWindowManager)
 {
     enterFullscreen();
@@ -142,7 +100,7 @@ TEST_P(Fullscreen, TheGameModeWindowIsBeyondTheWindowManager)
 
     sendDeleteWindow(d, game);
     ASSERT_TRUE(program->waitForExit(10s));
-    EXPECT_EQ(currentMode(d), (Mode{1024, 768}));
+    EXPECT_EQ(currentMode(d), (DisplayMode{1024, 768}));
     EXPECT_EQ(program->out().find("Auteur"), std::string::npos) << program->out();
 }
 
