@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "drive.h"
+#include "game_mode.h"
 
 namespace {
 
@@ -463,6 +464,11 @@ int main(int argc, char** argv)
         bench.steadyState("ref_glx", {dir + "/ref_glx"}, false);
     }
 
+    std::printf("Game mode: %d runs of each full-screen program on Xorg's dummy driver\n", runs);
+    std::fflush(stdout);
+    const GameModeEntry gameModeEntry = measureGameModeEntry(vantrelle, dir, runs);
+    bench.samples.insert(gameModeEntry.samples.begin(), gameModeEntry.samples.end());
+
     const std::vector<Goal> goals = {
         {toQuestion, "ref_glut_ask", questionLimit}, {toQuestion, "zenity", 1.0 / 3.0},
         {answerToFrame, "ref_glut_answer", 1.2},     {"resize round trip, median of 100 (ms)", "ref_glx", 1.2},
@@ -471,6 +477,7 @@ int main(int argc, char** argv)
     std::string table = report(bench.samples, goals);
     table += floorNote(bench.samples);
     table += firstFrameNote(bench.samples);
+    table += gameModeEntry.note;
     std::printf("\n%s", table.c_str());
 
     char date[32];
