@@ -142,18 +142,21 @@ GameModeEntry measureGameModeEntry(const std::string& vantrelle, const std::stri
     };
     const double atSwitch = cost(toMode);
     const double atFrame = cost(toFrame);
+    const auto [fastest, slowest] =
+        std::minmax_element(frames.at("ref_game_mode").begin(), frames.at("ref_game_mode").end());
     std::ostringstream note;
     note << "\n## The game mode's guard\n\n"
          << "Before it switches the mode, the program forks its watcher, which opens a connection of its own and "
          << "reads the mode to give back, and waits for that. ref_game_mode does the program's work from the "
-         << "answer on, with the guard (`guarded`) and without it, so the differences of their medians are what "
-         << "the guard costs: " << milliseconds(atSwitch) << " until the mode switches and " << milliseconds(atFrame)
-         << " until the first frame, which includes the copies of the pages that the "
-         << "program writes while the watcher shares them"
-         << (std::max(atSwitch, atFrame) <= 5.0 ? "; within the 5 ms it may take"
-                                                : "; **more than the 5 ms it may take**")
-         << ". After that it costs nothing: the watcher sleeps in a read until the program ends, and the "
-         << "picture's loop has nothing added.\n";
+         << "answer on, with the guard (`guarded`) and without it, so the difference of their medians is what the "
+         << "guard costs at the switch: " << milliseconds(atSwitch)
+         << (atSwitch <= 5.0 ? ", within the few milliseconds (5 ms at most) that it may take"
+                             : ", **more than the few milliseconds (5 ms at most) that it may take**")
+         << ". Until the first frame the difference is " << milliseconds(atFrame)
+         << "; it holds as well the copies of the pages that the program writes while the watcher shares them, "
+         << "and without the guard the first frame itself comes anywhere from " << milliseconds(*fastest) << " to "
+         << milliseconds(*slowest) << " after the answer. After that the guard costs nothing: the "
+         << "watcher sleeps in a read until the program ends, and the picture's loop has nothing added.\n";
     entry.note = note.str();
     return entry;
 }
