@@ -10,12 +10,9 @@ set(vantrelle_missing_test_packages)
 if(NOT GTest_FOUND)
   list(APPEND vantrelle_missing_test_packages libgtest-dev)
 endif()
-# XTEST drives the program, XF86VidMode reads the display's mode.
+# XTEST drives the program.
 if(NOT TARGET X11::Xtst)
   list(APPEND vantrelle_missing_test_packages libxtst-dev)
-endif()
-if(NOT TARGET X11::Xxf86vm)
-  list(APPEND vantrelle_missing_test_packages libxxf86vm-dev)
 endif()
 foreach(tool CLANG_TIDY CPPCHECK CLANG_FORMAT)
   if(NOT ${tool})

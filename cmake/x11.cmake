@@ -8,7 +8,7 @@ set(vantrelle_opengl_components OpenGL GLX)
 macro(vantrelle_x11_libraries)
   find_package(GLUT REQUIRED)
   find_package(X11 REQUIRED)
-  foreach(library Xft Xrandr Xinerama)
+  foreach(library Xft Xrandr Xinerama Xxf86vm)
     if(NOT TARGET X11::${library})
       string(TOLOWER ${library} package)
       message(FATAL_ERROR "${library} development files not found (Debian: lib${package}-dev)")
@@ -17,10 +17,12 @@ macro(vantrelle_x11_libraries)
 endmacro()
 
 # The process hands -display on to the question box, and the picture window
-# gets the box's class through GLX.
+# gets the box's class through GLX. The game mode's guard reads and sets the
+# display's mode through XF86VidMode, as freeglut switches it.
 function(vantrelle_x11_platform target)
-  add_library(${target} STATIC src/platform/x11/prepare.cpp src/platform/x11/window_class.cpp)
-  target_link_libraries(${target} PRIVATE X11::X11 OpenGL::GLX)
+  add_library(${target} STATIC src/platform/x11/prepare.cpp src/platform/x11/window_class.cpp
+                               src/platform/x11/game_mode_guard.cpp)
+  target_link_libraries(${target} PRIVATE X11::X11 X11::Xxf86vm OpenGL::GLX)
 endfunction()
 
 # The question box is a small Xlib and Xft dialog, with the program's class.
