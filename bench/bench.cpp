@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "drive.h"
+#include "game_mode.h"
 
 using namespace std::chrono_literals;
 
@@ -554,6 +555,11 @@ int main(int argc, char** argv)
         bench.steadyState("ref_glx", {dir + "/ref_glx"}, false);
     }
 
+    std::printf("Game mode: %d runs of each full-screen program on Xorg's dummy driver\n", runs);
+    std::fflush(stdout);
+    const GameModeEntry gameModeEntry = measureGameModeEntry(vantrelle, dir, runs);
+    bench.samples.insert(gameModeEntry.samples.begin(), gameModeEntry.samples.end());
+
     const std::vector<Goal> goals = {
         {toQuestion, "ref_glut_ask", questionLimit, questionBoxReason},
         {toQuestion, "zenity", 1.0 / 3.0, zenityReason},
@@ -565,6 +571,7 @@ int main(int argc, char** argv)
     table += floorNote(bench.samples);
     table += firstFrameNote(bench.samples);
     table += accessibilityNote(bench.samples);
+    table += gameModeEntry.note;
     std::printf("\n%s", table.c_str());
 
     if (reportPath.empty()) {

@@ -8,7 +8,7 @@ set(vantrelle_opengl_components OpenGL GLX)
 macro(vantrelle_x11_libraries)
   find_package(GLUT REQUIRED)
   find_package(X11 REQUIRED)
-  foreach(library Xft Xrandr Xinerama xkbcommon)
+  foreach(library Xft Xrandr Xinerama Xxf86vm xkbcommon)
     if(NOT TARGET X11::${library})
       string(TOLOWER ${library} package)
       message(FATAL_ERROR "${library} development files not found (Debian: lib${package}-dev)")
@@ -22,10 +22,12 @@ macro(vantrelle_x11_libraries)
 endmacro()
 
 # The process hands -display on to the question box, and the picture window
-# gets the box's class through GLX.
+# gets the box's class through GLX. The game mode's guard reads and sets the
+# display's mode through XF86VidMode, as freeglut switches it.
 function(vantrelle_x11_platform target)
-  add_library(${target} STATIC src/platform/x11/prepare.cpp src/platform/x11/window_class.cpp)
-  target_link_libraries(${target} PRIVATE X11::X11 OpenGL::GLX)
+  add_library(${target} STATIC src/platform/x11/prepare.cpp src/platform/x11/window_class.cpp
+                               src/platform/x11/game_mode_guard.cpp)
+  target_link_libraries(${target} PRIVATE X11::X11 X11::Xxf86vm OpenGL::GLX)
 endfunction()
 
 # The question box is a small Xlib and Xft dialog, with the program's class.
@@ -41,6 +43,8 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/wm_hints.cpp
     src/question_box/x11/x_errors.cpp
     src/question_box/x11/accessibility.cpp
+    src/question_box/x11/accessibility_objects.cpp
+    src/question_box/x11/accessibility_toolkit.cpp
     src/question_box/x11/accessibility_libraries.cpp
     src/question_box/x11/language.cpp
     src/question_box/x11/key_answers.cpp
