@@ -8,12 +8,17 @@ set(vantrelle_opengl_components OpenGL GLX)
 macro(vantrelle_x11_libraries)
   find_package(GLUT REQUIRED)
   find_package(X11 REQUIRED)
-  foreach(library Xft Xrandr Xinerama Xxf86vm)
+  foreach(library Xft Xrandr Xinerama Xxf86vm xkbcommon)
     if(NOT TARGET X11::${library})
       string(TOLOWER ${library} package)
       message(FATAL_ERROR "${library} development files not found (Debian: lib${package}-dev)")
     endif()
   endforeach()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(FriBidi QUIET IMPORTED_TARGET fribidi)
+  if(NOT TARGET PkgConfig::FriBidi)
+    message(FATAL_ERROR "FriBidi development files not found (Debian: libfribidi-dev)")
+  endif()
 endmacro()
 
 # The process hands -display on to the question box, and the picture window
@@ -40,9 +45,17 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/accessibility.cpp
     src/question_box/x11/accessibility_objects.cpp
     src/question_box/x11/accessibility_toolkit.cpp
-    src/question_box/x11/accessibility_libraries.cpp)
+    src/question_box/x11/accessibility_libraries.cpp
+    src/question_box/x11/language.cpp
+    src/question_box/x11/key_answers.cpp
+    src/question_box/x11/labels.cpp
+    src/question_box/x11/bidi.cpp
+    src/question_box/x11/mirror.cpp)
   # RandR lists the monitors a dialog is centred on; Xinerama where it has none.
-  target_link_libraries(${target} PRIVATE ${platform} X11::X11 X11::Xft X11::Xrandr X11::Xinerama)
+  # The labels in the user's language: xkbcommon tells what a key types,
+  # FriBidi orders and shapes right-to-left text.
+  target_link_libraries(${target} PRIVATE ${platform} X11::X11 X11::Xft X11::Xrandr X11::Xinerama X11::xkbcommon
+                                          PkgConfig::FriBidi)
   # ATK, its AT-SPI bridge and D-Bus are opened at run time, and only when a
   # screen reader wants the box: their headers are used, their libraries not
   # linked.
