@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "drive.h"
+#include "game_mode.h"
 
 using namespace std::chrono_literals;
 
@@ -685,6 +686,11 @@ int main(int argc, char** argv)
         bench.steadyState("ref_glx", {dir + "/ref_glx"}, false);
     }
 
+    std::printf("Game mode: %d runs of each full-screen program on Xorg's dummy driver\n", runs);
+    std::fflush(stdout);
+    const GameModeEntry gameModeEntry = measureGameModeEntry(vantrelle, dir, runs);
+    bench.samples.insert(gameModeEntry.samples.begin(), gameModeEntry.samples.end());
+
     const std::vector<Goal> goals = {
         {toText, floorProgram, questionLimit, toMapped, questionBoxReason},
         {toText, floorProgram, accessibleQuestionLimit, toMapped, {}, vantrelleAccessible},
@@ -702,6 +708,7 @@ int main(int argc, char** argv)
     table += floorTable(bench.samples, askerNames);
     table += firstFrameNote(bench.samples);
     table += accessibilityNote(bench.samples);
+    table += gameModeEntry.note;
     std::printf("\n%s", table.c_str());
     if (reportPath.empty()) {
         return 0;

@@ -3,7 +3,8 @@
 
 # Building and running the program, and driving it on a private X server.
 build_packages=(cmake g++ make libglut-dev libglu1-mesa-dev libgl-dev libx11-dev libxft-dev libxtst-dev
-                libxrandr-dev libxinerama-dev libgl1-mesa-dri fonts-dejavu-core pkgconf libatk-bridge2.0-dev libdbus-1-dev)
+                libxrandr-dev libxinerama-dev libxxf86vm-dev libgl1-mesa-dri fonts-dejavu-core
+                pkgconf libatk-bridge2.0-dev libdbus-1-dev libfribidi-dev libxkbcommon-dev)
 # A virtual X server, for a machine with no display.
 headless_packages=(xvfb)
 # The tests, a group a line: GoogleTest and the X client libraries they use;
@@ -15,15 +16,17 @@ headless_packages=(xvfb)
 # program, the tools that render its icon, and Wine to run it; the static and
 # memory checks; Ninja's multi-config generator that the presets are built
 # with once, and Python, which holds a package manager's lock while the
-# scripts wait for it.
-test_packages=(libgtest-dev libxxf86vm-dev
+# scripts wait for it; the locales the box is tried in and a font with
+# Japanese letters.
+test_packages=(libgtest-dev
                xvfb xserver-xorg-core xserver-xorg-video-dummy weston xwayland xfonts-base
                openbox xfwm4 dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher
                x11-xkb-utils xkb-data x11-xserver-utils
                dpkg-dev desktop-file-utils man-db lintian appstream
                g++-mingw-w64-x86-64 librsvg2-bin icoutils wine wine64
                valgrind clang-tidy clang-format cppcheck
-               ninja-build python3)
+               ninja-build python3
+               locales fonts-vlgothic)
 
 say() {
     printf '%s\n' "$*" >&2

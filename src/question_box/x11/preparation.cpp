@@ -2,7 +2,6 @@
 #include "question_box/x11/box.h"
 #include "question_box/x11/xft_library.h"
 
-#include <cstring>
 #include <system_error>
 #include <thread>
 
@@ -24,8 +23,9 @@ EarlyStart* early = nullptr;
 // drawing that work.
 void loadGlyphs(Box& box)
 {
-    for (const char* label : buttonLabels) {
-        textWidth(box.display, box.textFont, {label, static_cast<int>(std::strlen(label))});
+    const BoxFont font = labelFont(box.labels, box.textFont);
+    for (const DrawnLabel& label : box.labels.buttons) {
+        textWidth(box.display, font, {label.visual.data(), static_cast<int>(label.visual.size())});
     }
     if (isOpen(box.markFont)) {
         textWidth(box.display, box.markFont, {"?", 1});
@@ -68,6 +68,7 @@ PreparedBox prepare()
         prepared.failure = "cannot allocate colours";
     } else {
         openMarkFont(box);
+        openLabels(box.display, box.screen, box.textFont, box.labels);
         box.monitor = dialogMonitor(box.display, box.screen);
         box.managed = windowManagerRuns(box);
         loadGlyphs(box);

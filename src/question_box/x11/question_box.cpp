@@ -3,6 +3,7 @@
 
 #include "question_box/x11/accessibility.h"
 #include "question_box/x11/box.h"
+#include "question_box/x11/key_answers.h"
 #include "question_box/x11/xft_library.h"
 
 #include <X11/Xlib.h>
@@ -41,7 +42,7 @@ bool openBox(Box& box, XErrorScope& errors, const char* caption, const char* tex
 {
     // Half a line each side leaves room for a window manager's frame.
     const int line = ascent(box.textFont) + descent(box.textFont);
-    box.layout = layOut(box.display, box.textFont, text, box.monitor.width - line);
+    box.layout = layOut(box.display, box.textFont, text, box.monitor.width - line, box.labels);
     box.windowWidth = box.layout.width;
     box.windowHeight = box.layout.height;
     if (!createWindow(box, errors, caption)) {
@@ -62,6 +63,7 @@ void closeBox(Box& box)
         xft().XftDrawDestroy(box.draw);
     }
     freeColours(box);
+    closeLabels(box.display, box.labels);
     closeFonts(box);
     if (box.gc != nullptr) {
         XFreeGC(box.display, box.gc);
@@ -78,8 +80,14 @@ Answer answerFor(int button)
     return button == yesButton ? Answer::yes : Answer::no;
 }
 
+// The letters of the user's language come first: on a Russian keyboard the
+// key of н answers No (нет), though it types y in another group.
 Answer onKeyPress(Box& box, XKeyEvent& event, bool& redraw)
 {
+    const int answered = buttonAnsweredByKey(box.labels.language, typedKeysym(box.display, event));
+    if (answered >= 0) {
+        return answerFor(answered);
+    }
     switch (boxKeysym(box.display, event)) {
     case XK_Return:
     case XK_KP_Enter:

@@ -1,4 +1,4 @@
-// libXft's calls for the question box, looked up at run time by the box's preparation.
+// libXft's and fontconfig's calls for the question box, looked up at run time by the box's preparation.
 //
 // Xft brings fontconfig and FreeType with their own libraries. Loaded on the
 // thread that prepares the box, they load while glutInit runs, instead of
@@ -8,16 +8,29 @@
 #include <X11/Xft/Xft.h>
 
 // Each call is kept under its C name, so the code that uses it reads as
-// Xft's own documentation does.
+// Xft's and fontconfig's own documentation does. fontconfig's are found
+// through libXft, which depends on it.
 #define VANTRELLE_XFT_CALLS(CALL) \
     CALL(XftFontOpenName)         \
+    CALL(XftFontOpenPattern)      \
+    CALL(XftFontMatch)            \
     CALL(XftFontClose)            \
+    CALL(XftCharExists)           \
     CALL(XftTextExtentsUtf8)      \
     CALL(XftDrawCreate)           \
     CALL(XftDrawDestroy)          \
     CALL(XftDrawStringUtf8)       \
     CALL(XftColorAllocValue)      \
-    CALL(XftColorFree)
+    CALL(XftColorFree)            \
+    CALL(FcPatternCreate)         \
+    CALL(FcPatternDestroy)        \
+    CALL(FcPatternAddString)      \
+    CALL(FcPatternAddDouble)      \
+    CALL(FcPatternAddCharSet)     \
+    CALL(FcPatternGetDouble)      \
+    CALL(FcCharSetCreate)         \
+    CALL(FcCharSetAddChar)        \
+    CALL(FcCharSetDestroy)
 
 // The name is a declarator here, where parentheses cannot go.
 #define VANTRELLE_DECLARE_XFT_CALL(name) decltype(&::name) name = nullptr;  // NOLINT(bugprone-macro-parentheses)
