@@ -4,13 +4,14 @@
 
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace {
 
-// The thread that prepares the box, and what it made. Never destroyed at
-// exit: glutInit may end the process while the thread still runs, and a
-// joinable std::thread destroyed then would abort it, in place of the status
-// freeglut chose.
+// The thread that prepares the box, and what it made. On the heap, deleted
+// only once joined, and never by exit(): glutInit may end the process while
+// the thread still runs, and a joinable std::thread destroyed then would
+// abort it, in place of the status freeglut chose.
 struct EarlyStart {
     std::thread worker;
     PreparedBox prepared;
@@ -102,7 +103,7 @@ PreparedBox takePreparedBox()
         return prepare();
     }
     early->worker.join();
-    PreparedBox prepared = early->prepared;
+    PreparedBox prepared = std::move(early->prepared);
     delete early;
     early = nullptr;
     return prepared;
