@@ -468,15 +468,22 @@ std::string report(const Samples& samples, const std::vector<Goal>& goals)
     return out.str();
 }
 
-// Where vantrelle's question spends its time over the floor's: the box's
-// own work, of which one Xft font is the part measured apart.
+// Where vantrelle's question spends its time over the floor's: what is left
+// of the box's work once glutInit is done, the rest being made beside it;
+// and whether the runs' spread covers the difference.
 std::string questionBoxReason(const Samples& samples)
 {
     const double floor = medianOf(samples, toMapped, floorProgram);
     const double ours = medianOf(samples, toText, "vantrelle");
-    const double xft = medianOf(samples, toMapped, "ref_xft") - medianOf(samples, toMapped, "ref_xlib");
-    return "the question box's own " + formatNumber(ours - floor) + " ms over " + floorProgram +
-           ", where one Xft font alone takes " + formatNumber(xft) + " ms (ref_xft against ref_xlib)";
+    const Summary oursRuns = summarise(samples.at(toText).at("vantrelle"));
+    const Summary floorRuns = summarise(samples.at(toMapped).at(floorProgram));
+    const std::string spread = oursRuns.min <= floorRuns.max
+                                   ? "within the runs' spread (vantrelle's best run, " + formatNumber(oursRuns.min) +
+                                         ", beats " + floorProgram + "'s worst, " + formatNumber(floorRuns.max) + ")"
+                                   : "over " + floorProgram + "'s worst run in every run";
+    return formatNumber(ours - floor) + " ms over " + floorProgram + " after glutInit (the box's window, its " +
+           "properties and first drawing; its connection, fonts, labels and monitor are made beside glutInit), " +
+           spread;
 }
 
 // Against zenity, GLUT's start-up before the question is the floor.
