@@ -8,7 +8,7 @@ set(vantrelle_opengl_components OpenGL GLX)
 macro(vantrelle_x11_libraries)
   find_package(GLUT REQUIRED)
   find_package(X11 REQUIRED)
-  foreach(library Xft Xrandr Xinerama)
+  foreach(library Xft Xrender Xrandr Xinerama)
     if(NOT TARGET X11::${library})
       string(TOLOWER ${library} package)
       message(FATAL_ERROR "${library} development files not found (Debian: lib${package}-dev)")
@@ -29,14 +29,21 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/question_box.cpp
     src/question_box/x11/colours.cpp
     src/question_box/x11/draw.cpp
+    src/question_box/x11/focus.cpp
     src/question_box/x11/fonts.cpp
     src/question_box/x11/keys.cpp
     src/question_box/x11/layout.cpp
     src/question_box/x11/monitor.cpp
+    src/question_box/x11/placement.cpp
+    src/question_box/x11/scale.cpp
+    src/question_box/x11/screen_changes.cpp
+    src/question_box/x11/smooth_icon.cpp
     src/question_box/x11/wm_hints.cpp
+    src/question_box/x11/work_area.cpp
     src/question_box/x11/x_errors.cpp)
-  # RandR lists the monitors a dialog is centred on; Xinerama where it has none.
-  target_link_libraries(${target} PRIVATE ${platform} X11::X11 X11::Xft X11::Xrandr X11::Xinerama)
+  # RandR lists the monitors a dialog is centred on and tells when they
+  # change; Xinerama where it has none. Render draws the icon's smooth edge.
+  target_link_libraries(${target} PRIVATE ${platform} X11::X11 X11::Xft X11::Xrender X11::Xrandr X11::Xinerama)
 endfunction()
 
 function(vantrelle_x11_program target)

@@ -2,19 +2,19 @@
 # missing, and building a preset's tree. Sourced, not run.
 
 # Building and running the program, and driving it on a private X server.
-build_packages=(cmake g++ make libglut-dev libglu1-mesa-dev libgl-dev libx11-dev libxft-dev libxtst-dev
+build_packages=(cmake g++ make libglut-dev libglu1-mesa-dev libgl-dev libx11-dev libxft-dev libxrender-dev libxtst-dev
                 libxrandr-dev libxinerama-dev libgl1-mesa-dri fonts-dejavu-core)
 # A virtual X server, for a machine with no display.
 headless_packages=(xvfb)
 # The tests, a group a line: GoogleTest and the X client libraries they use;
 # the X servers (Xvfb; Xorg with the dummy video driver; Xwayland under
 # weston) and core fonts in several sizes; the window managers they start (xfwm4 with the session bus it
-# reads its settings over); the keyboard-layout and RandR tools they run; the
+# reads its settings over) and a desktop's XSETTINGS manager; the keyboard-layout and RandR tools they run; the
 # tools that build and check the Debian package; MinGW-w64 for the Windows
 # program and Wine to run it; the static and memory checks.
 test_packages=(libgtest-dev libxxf86vm-dev
                xvfb xserver-xorg-core xserver-xorg-video-dummy weston xwayland xfonts-base
-               openbox xfwm4 dbus-daemon
+               openbox xfwm4 dbus-daemon xsettingsd
                x11-xkb-utils xkb-data x11-xserver-utils
                dpkg-dev desktop-file-utils man-db lintian appstream
                g++-mingw-w64-x86-64 wine wine64
