@@ -8,7 +8,6 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -89,11 +88,8 @@ protected:
 TEST_P(KeyboardGroups, AnswerInWhateverGroupIsActive)
 {
     // The keys' codes under the server's own US layout, before it changes.
-    std::vector<KeyCode> codes;
-    for (const char* key : GetParam().keys) {
-        codes.push_back(XKeysymToKeycode(d, XStringToKeysym(key)));
-        ASSERT_NE(codes.back(), 0) << key;
-    }
+    const std::vector<KeyCode> codes = keysTyping(d, GetParam().keys);
+    ASSERT_EQ(std::count(codes.begin(), codes.end(), 0), 0);
     ASSERT_EQ(runOn(*server, {"setxkbmap", "-layout", GetParam().layouts}), "");
     const auto lockGroup = [&] {
         ASSERT_TRUE(XkbLockGroup(d, XkbUseCoreKbd, static_cast<unsigned>(GetParam().group)));
@@ -110,11 +106,7 @@ TEST_P(KeyboardGroups, AnswerInWhateverGroupIsActive)
         lockGroup();
     }
     movePointer(d, 2, 2);
-    for (const KeyCode code : codes) {
-        XTestFakeKeyEvent(d, code, True, CurrentTime);
-        XTestFakeKeyEvent(d, code, False, CurrentTime);
-    }
-    XFlush(d);
+    typeKeyCodes(d, codes);
     expectAnswer(GetParam().expected);
 }
 

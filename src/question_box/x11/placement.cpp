@@ -6,7 +6,7 @@ void layOutForMonitor(Box& box)
     box.area = workArea(box.display, box.screen, box.monitor.area);
     // Half a line each side leaves room for a window manager's frame.
     const int line = ascent(box.textFont) + descent(box.textFont);
-    box.layout = layOut(box.display, box.textFont, box.text, box.area.width - line);
+    box.layout = layOut(box.display, box.textFont, box.text, box.area.width - line, box.labels);
     box.windowWidth = box.layout.width;
     box.windowHeight = box.layout.height;
 }

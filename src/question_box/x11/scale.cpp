@@ -205,12 +205,15 @@ double desktopDpi(const Box& box)
     return std::max(settings.xftDpi, 96.0 * settings.windowScale);
 }
 
-// The fonts, the layout and the place, all again at the new dpi.
+// The fonts, the labels' own font among them, the layout and the place, all
+// again at the new dpi.
 void scaleAgain(Box& box)
 {
     if (!reopenTextFont(box)) {
         return;
     }
+    closeLabels(box.display, box.labels);
+    openLabels(box.display, box.screen, box.textFont, box.labels);
     layOutForMonitor(box);
     openMarkFont(box);
     moveIntoPlace(box);
