@@ -11,26 +11,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const Rgb focusRing{0x34, 0x65, 0xa4};
-
-bool ringOn(const Capture& picture, const Rect& button)
-{
-    for (int y = button.y; y < button.y + button.height; ++y) {
-        for (int x = button.x; x < button.x + button.width; ++x) {
-            if (picture.at(x, y) == focusRing) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-// Where the ring is: on Yes, on No, or on neither.
-enum class Ring { onYes, onNo, nowhere };
+// Where the ring is.
+enum class Ring { nowhere, onYes, onNo, onBoth };
 
 const char* describe(Ring ring)
 {
-    return ring == Ring::onYes ? "on Yes" : ring == Ring::onNo ? "on No" : "nowhere";
+    const char* const names[] = {"nowhere", "on Yes", "on No", "on both"};
+    return names[static_cast<int>(ring)];
 }
 
 // A plain window of the test's own, which a window manager takes as any
@@ -86,12 +73,11 @@ protected:
 
     Ring ring()
     {
-        const Capture picture(d, geometryOnRoot(d, box.window));
-        const Rect where = picture.area();
-        const auto inPicture = [&](const Rect& r) { return Rect{r.x - where.x, r.y - where.y, r.width, r.height}; };
-        const bool yes = ringOn(picture, inPicture(box.yes));
-        const bool no = ringOn(picture, inPicture(box.no));
-        return yes && !no ? Ring::onYes : no && !yes ? Ring::onNo : Ring::nowhere;
+        QuestionButtons now;
+        if (!findQuestionButtons(d, box.window, now)) {
+            return Ring::nowhere;
+        }
+        return static_cast<Ring>((now.ringOnYes ? 1 : 0) + (now.ringOnNo ? 2 : 0));
     }
 
     void expectRing(Ring wanted, const char* when)

@@ -101,12 +101,9 @@ TEST_F(QuestionBox, ComesFirstAsACentredFixedSizeDialogWithYesFocused)
     EXPECT_GT(where.width, 300);
     EXPECT_EQ(box.yes.width, box.no.width);
     EXPECT_LT(box.yes.x, box.no.x);
-    // The ring shows once the box has the keyboard, which it takes itself
-    // with no window manager.
-    EXPECT_TRUE(waitFor(d, 5s, [&] {
-        const Capture picture(d, {0, 0, 1024, 768});
-        return contains(picture, box.yes, focusRing) && !contains(picture, box.no, focusRing);
-    })) << "Yes does not start focused";
+    const Capture picture(d, {0, 0, 1024, 768});
+    EXPECT_TRUE(contains(picture, box.yes, focusRing)) << "Yes does not start focused";
+    EXPECT_FALSE(contains(picture, box.no, focusRing));
 
     // Keys reach it wherever the pointer is, with no window manager running.
     answer("n");

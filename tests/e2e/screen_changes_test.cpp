@@ -113,22 +113,11 @@ TEST_F(ScreenChanges, LeaveTheBoxWhereItIsWhenAnotherMonitorGoes)
     ASSERT_TRUE(waitFor(d, 10s, [&] { return geometryOnRoot(d, box.window).x == 100; }));
 
     change({{"xrandr", "--output", "DUMMY1", "--off"}});
-    const Rgb focusRing{0x34, 0x65, 0xa4};
-    const auto ringOnNo = [&] {
-        QuestionButtons now;
-        if (!findQuestionButtons(d, box.window, now)) {
-            return false;
-        }
-        const Capture no(d, now.no);
-        for (int x = 0; x < now.no.width; ++x) {
-            if (no.at(x, now.no.height / 2) == focusRing) {
-                return true;
-            }
-        }
-        return false;
-    };
     answer("Tab");
-    ASSERT_TRUE(waitFor(d, 10s, ringOnNo)) << "the Tab was not seen";
+    ASSERT_TRUE(waitFor(d, 10s, [&] {
+        QuestionButtons now;
+        return findQuestionButtons(d, box.window, now) && now.ringOnNo;
+    })) << "the Tab was not seen";
     const Rect where = geometryOnRoot(d, box.window);
     EXPECT_EQ(where.x, 100) << describe(where);
     EXPECT_EQ(where.y, 100) << describe(where);
