@@ -5,8 +5,6 @@
 #include "session.h"
 #include "under_test.h"
 
-#include <X11/Xatom.h>
-
 using namespace std::chrono_literals;
 
 namespace {

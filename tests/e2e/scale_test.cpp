@@ -6,8 +6,6 @@
 #include "session.h"
 #include "under_test.h"
 
-#include <X11/Xutil.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
