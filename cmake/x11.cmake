@@ -9,7 +9,7 @@ macro(vantrelle_x11_libraries)
   find_package(GLUT REQUIRED)
   find_package(X11 REQUIRED)
   find_package(Threads REQUIRED)
-  foreach(library Xft Xrandr Xinerama Xxf86vm xkbcommon)
+  foreach(library Xft Xrender Xrandr Xinerama Xxf86vm xkbcommon)
     if(NOT TARGET X11::${library})
       string(TOLOWER ${library} package)
       message(FATAL_ERROR "${library} development files not found (Debian: lib${package}-dev)")
@@ -37,12 +37,18 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/question_box.cpp
     src/question_box/x11/colours.cpp
     src/question_box/x11/draw.cpp
+    src/question_box/x11/focus.cpp
     src/question_box/x11/fonts.cpp
     src/question_box/x11/keys.cpp
     src/question_box/x11/layout.cpp
     src/question_box/x11/monitor.cpp
     src/question_box/x11/preparation.cpp
+    src/question_box/x11/placement.cpp
+    src/question_box/x11/scale.cpp
+    src/question_box/x11/screen_changes.cpp
+    src/question_box/x11/smooth_icon.cpp
     src/question_box/x11/wm_hints.cpp
+    src/question_box/x11/work_area.cpp
     src/question_box/x11/x_errors.cpp
     src/question_box/x11/xft_library.cpp
     src/question_box/x11/accessibility.cpp
@@ -54,11 +60,12 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/labels.cpp
     src/question_box/x11/bidi.cpp
     src/question_box/x11/mirror.cpp)
-  # RandR lists the monitors a dialog is centred on; Xinerama where it has none.
+  # RandR lists the monitors a dialog is centred on and tells when they
+  # change; Xinerama where it has none. Render draws the icon's smooth edge.
   # The labels in the user's language: xkbcommon tells what a key types,
   # FriBidi orders and shapes right-to-left text.
-  target_link_libraries(${target} PRIVATE ${platform} X11::X11 X11::Xrandr X11::Xinerama X11::xkbcommon
-                                          PkgConfig::FriBidi Threads::Threads)
+  target_link_libraries(${target} PRIVATE ${platform} X11::X11 X11::Xrender X11::Xrandr X11::Xinerama
+                                          X11::xkbcommon PkgConfig::FriBidi Threads::Threads)
   # The box is prepared on a thread of its own while glutInit runs, and loads
   # libXft there: its headers are used, the library not linked.
   foreach(xft_part X11::Xft Fontconfig::Fontconfig Freetype::Freetype)

@@ -255,6 +255,9 @@ TEST_F(Desktop, CentresItsFrameOnTheMonitorUnderXfwm4)
         return std::abs(frame.x + frame.width / 2 - 512) <= 3 && std::abs(frame.y + frame.height / 2 - 384) <= 3;
     });
     EXPECT_TRUE(centred) << "frame " << describe(frame) << " on a 1024x768 screen";
+    // xfwm4 gives the box the keyboard a moment after framing it; a key typed
+    // before then goes to no one.
+    ASSERT_TRUE(waitFor(d, 10s, [&] { return focusedWindow(d) == box.window; })) << "xfwm4 did not focus the box";
     typeKey(d, "Escape");
     expectAnswer("no");
 }

@@ -63,6 +63,8 @@ PreparedBox prepare()
     box.screen = DefaultScreen(box.display);
     box.visual = DefaultVisual(box.display, box.screen);
     box.colormap = DefaultColormap(box.display, box.screen);
+    watchScale(box);
+    watchScreens(box);
     if (!openTextFont(box)) {
         prepared.failure = "no usable font";
     } else if (!allocateColours(box)) {

@@ -20,9 +20,9 @@ bool createWindow(Box& box, XErrorScope& errors, const char* caption)
 {
     XSetWindowAttributes attributes{};
     attributes.background_pixel = box.colours[background].pixel;
-    attributes.event_mask =
-        ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask | StructureNotifyMask;
-    const BoxRect place = placeOnMonitor(box.monitor, box.layout.width, box.layout.height);
+    attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask |
+                            StructureNotifyMask | FocusChangeMask;
+    const BoxRect place = boxPlace(box);
     const unsigned long request = XNextRequest(box.display);
     box.window = XCreateWindow(box.display, RootWindow(box.display, box.screen), place.x, place.y,
                                static_cast<unsigned>(place.width), static_cast<unsigned>(place.height), 0,
@@ -40,11 +40,8 @@ bool createWindow(Box& box, XErrorScope& errors, const char* caption)
 // closeBox().
 bool openBox(Box& box, XErrorScope& errors, const char* caption, const char* text)
 {
-    // Half a line each side leaves room for a window manager's frame.
-    const int line = ascent(box.textFont) + descent(box.textFont);
-    box.layout = layOut(box.display, box.textFont, text, box.monitor.width - line, box.labels);
-    box.windowWidth = box.layout.width;
-    box.windowHeight = box.layout.height;
+    box.text = text;
+    layOutForMonitor(box);
     if (!createWindow(box, errors, caption)) {
         reportFailure(caption, "cannot create its window");
         return false;
@@ -62,6 +59,7 @@ void closeBox(Box& box)
     if (box.draw != nullptr) {
         xft().XftDrawDestroy(box.draw);
     }
+    releaseSmoothDrawing(box);
     freeColours(box);
     closeLabels(box.display, box.labels);
     closeFonts(box);
@@ -144,6 +142,13 @@ bool keepContentInTheMiddle(Box& box, int width, int height)
 
 Answer handle(Box& box, XEvent& event)
 {
+    // Events of other windows tell of the desktop: its screens and its scale.
+    if (event.xany.window != box.window) {
+        if (!followScreens(box, event)) {
+            followScale(box, event);
+        }
+        return Answer::pending;
+    }
     bool redraw = false;
     Answer answer = Answer::pending;
     switch (event.type) {
@@ -152,6 +157,10 @@ Answer handle(Box& box, XEvent& event)
         break;
     case MapNotify:
         takeFocusIfUnmanaged(box);
+        break;
+    case FocusIn:
+    case FocusOut:
+        redraw = followFocus(box, event.xfocus);
         break;
     case ConfigureNotify:
         redraw = keepContentInTheMiddle(box, event.xconfigure.width, event.xconfigure.height);
