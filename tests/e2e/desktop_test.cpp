@@ -351,10 +351,8 @@ TEST_F(Desktop, ReturnAnswersAfterTheWindowManagerIsReplaced)
     ASSERT_EQ(failure, "");
     ASSERT_TRUE(waitFor(d, 20s, [&] {
         const Window frame = topLevelOf(d, box.window);
-        return frame != None && frame != box.window && frame != oldFrame;
-    })) << "the box was not framed again";
-    // The focus comes soon after the frame, if it comes; Return tells.
-    waitFor(d, 10s, [&] { return focusedWindow(d) == box.window; });
+        return frame != None && frame != box.window && frame != oldFrame && focusedWindow(d) == box.window;
+    })) << "the box was not framed again and given the keyboard";
     typeKey(d, "Return");
     expectAnswer("yes");
 }
