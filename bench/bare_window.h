@@ -1,9 +1,11 @@
 // The bare window the start-up references put up: the size of the question
 // box, mapped, and waited for until the server says it is; and its answer by
-// key, for the reference that goes on to draw.
+// key, for the references that go on to draw.
 #pragma once
 
 #include <X11/Xlib.h>
+
+#include <cstdio>
 
 inline Window mapBareWindow(Display* display)
 {
@@ -25,4 +27,19 @@ inline void waitForAnswer(Display* display, Window window)
     for (XEvent event; event.type != KeyPress;) {
         XNextEvent(display, &event);
     }
+}
+
+// The whole question of the references that draw: a connection of its own,
+// as the question box has, the bare window, and its answer. False, with a
+// message, where there is no display.
+inline bool answerBareQuestion(const char* program)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "%s: cannot open display\n", program);
+        return false;
+    }
+    waitForAnswer(display, mapBareWindow(display));
+    XCloseDisplay(display);
+    return true;
 }

@@ -2,7 +2,7 @@
 // the programs taking turns. Everything is measured from outside: the times
 // from X events and screen captures seen by this harness, CPU time, wakeups
 // and peak memory from /proc. It reports; it passes or fails nothing.
-//   bench VANTRELLE BENCH_DIR REPORT.md [RUNS]
+//   bench VANTRELLE BENCH_DIR RUNS [REPORT.md]   (the report written only when named)
 #include <poll.h>
 #include <unistd.h>
 
@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "drive.h"
+#include "game_mode.h"
 
 using namespace std::chrono_literals;
 
@@ -118,11 +120,12 @@ public:
     // draw, the answer follows the moment the question can take it (it has
     // the keyboard), and the run also gives the time from the answer to the
     // triangle on screen and from exec to it.
-    void question(const std::string& name, const std::vector<std::string>& command, bool draws)
+    void question(const std::string& name, const std::vector<std::string>& command, bool draws,
+                  const std::vector<std::string>& environment)
     {
         drainEvents(d_);
         const auto start = Clock::now();
-        Program program(command, environmentFor(server_));
+        Program program(command, environment);
         const std::optional<Window> mapped = nextMap(d_, 20s);
         if (!mapped) {
             std::fprintf(stderr, "%s: no window within 20 s: %s\n", name.c_str(), program.err().c_str());
@@ -248,6 +251,28 @@ std::string loadAverage()
     return oneMinute;
 }
 
+const std::string vantrelleOnSessionBus = "vantrelle, session bus, accessibility off";
+
+// A private session bus with no accessibility service on it; null where
+// dbus-daemon is not installed.
+std::unique_ptr<Program> startSessionBus(const XServer& server)
+{
+    const std::string socket = server.scratchPath() + "/session-bus";
+    auto bus = std::make_unique<Program>(std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nosyslog",
+                                                                  "--address=unix:path=" + socket, "--print-address"},
+                                         environmentFor(server));
+    if (!waitFor(server.display(), 10s, [&] { return bus->out().find('\n') != std::string::npos; })) {
+        return nullptr;
+    }
+    return bus;
+}
+
+std::string busAddress(const Program& bus)
+{
+    const std::string out = bus.out();
+    return out.substr(0, out.find('\n'));
+}
+
 bool installed(const char* program)
 {
     const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
@@ -268,12 +293,29 @@ std::string formatRatio(double value)
     return text;
 }
 
-// One goal: the ratio of vantrelle's median to a reference's, against a limit.
+// One goal: the ratio of vantrelle's median to a reference's, against a
+// limit, with what explains a miss. Without an explanation of its own, a
+// goal of the same work on both sides is told by the runs' spread.
 struct Goal {
     std::string measure;
     std::string reference;
     double limit;  // vantrelle / reference must be at most this
+    std::function<std::string(const Samples&)> whyMissed = {};
 };
+
+// Why vantrelle misses a goal of the same work as its reference: within the
+// runs' spread, or slower in every run than the reference's worst.
+std::string spreadReason(const Samples& samples, const Goal& goal)
+{
+    const Summary ours = summarise(samples.at(goal.measure).at("vantrelle"));
+    const Summary theirs = summarise(samples.at(goal.measure).at(goal.reference));
+    if (ours.min <= theirs.max) {
+        return "within the runs' spread: vantrelle's best run, " + formatNumber(ours.min) + ", beats " +
+               goal.reference + "'s worst, " + formatNumber(theirs.max);
+    }
+    return "every run of vantrelle is over " + goal.reference + "'s worst, " + formatNumber(theirs.max) +
+           ": a regression to find";
+}
 
 std::string report(const Samples& samples, const std::vector<Goal>& goals)
 {
@@ -295,13 +337,13 @@ std::string report(const Samples& samples, const std::vector<Goal>& goals)
                 << " | " << formatNumber(s.median) << " | " << formatNumber(s.max) << " | " << ratio << " |\n";
         }
     }
-    out << "\n| goal | ratio of medians | met |\n| --- | --- | --- |\n";
+    out << "\n| goal | ratio of medians | met | why not |\n| --- | --- | --- | --- |\n";
     for (const Goal& goal : goals) {
+        const std::string name = goal.measure + ": vantrelle ≤ " + formatRatio(goal.limit) + " × " + goal.reference;
         const auto programs = samples.find(goal.measure);
         if (programs == samples.end() || programs->second.count("vantrelle") == 0 ||
             programs->second.count(goal.reference) == 0) {
-            out << "| " << goal.measure << ": vantrelle ≤ " << formatRatio(goal.limit) << " × " << goal.reference
-                << " | not measured | |\n";
+            out << "| " << name << " | not measured | | " << goal.reference << " did not run here |\n";
             continue;
         }
         const double ours = summarise(programs->second.at("vantrelle")).median;
@@ -311,8 +353,9 @@ std::string report(const Samples& samples, const std::vector<Goal>& goals)
         // its limit does not read as equal to it.
         char preciseRatio[32];
         std::snprintf(preciseRatio, sizeof preciseRatio, "%.3f", ratio);
-        out << "| " << goal.measure << ": vantrelle ≤ " << formatRatio(goal.limit) << " × " << goal.reference << " | "
-            << preciseRatio << " | " << (ratio <= goal.limit ? "yes" : "**no**") << " |\n";
+        const bool met = ratio <= goal.limit;
+        const std::string why = met ? "" : goal.whyMissed ? goal.whyMissed(samples) : spreadReason(samples, goal);
+        out << "| " << name << " | " << preciseRatio << " | " << (met ? "yes" : "**no**") << " | " << why << " |\n";
     }
     return out.str();
 }
@@ -324,6 +367,29 @@ double medianOf(const Samples& samples, const std::string& measure, const std::s
         return 0;
     }
     return summarise(programs->second.at(program)).median;
+}
+
+// Where vantrelle's question spends its time over ref_glut_ask's: the box's
+// own work, of which one Xft font is the part measured apart.
+std::string questionBoxReason(const Samples& samples)
+{
+    const double floor = medianOf(samples, toQuestion, "ref_glut_ask");
+    const double ours = medianOf(samples, toQuestion, "vantrelle");
+    const double xft = medianOf(samples, toQuestion, "ref_xft") - medianOf(samples, toQuestion, "ref_xlib");
+    return "the question box's own " + formatNumber(ours - floor) + " ms over ref_glut_ask, " + formatNumber(xft) +
+           " of them one Xft font (below)";
+}
+
+// Against zenity, GLUT's start-up before the question is the floor.
+std::string zenityReason(const Samples& samples)
+{
+    const double floor = medianOf(samples, toQuestion, "ref_glut_ask");
+    const double zenity = medianOf(samples, toQuestion, "zenity");
+    if (zenity / 3.0 < floor) {
+        return "glutInit alone, which comes first, takes " + formatNumber(floor) + " ms (ref_glut_ask), over a third " +
+               "of zenity's " + formatNumber(zenity) + " ms (below)";
+    }
+    return questionBoxReason(samples);
 }
 
 // Why the question cannot come three times sooner than zenity's: the program
@@ -372,6 +438,26 @@ std::string floorNote(const Samples& samples)
 
 // Where vantrelle's time from exec to the first frame goes, beside the
 // reference that does the same around a question of no cost, and plain GLX.
+// What the accessibility switch costs a desktop without a screen reader.
+std::string accessibilityNote(const Samples& samples)
+{
+    const double without = medianOf(samples, questionShare, "vantrelle");
+    const double with = medianOf(samples, questionShare, vantrelleOnSessionBus);
+    if (without <= 0 || with <= 0) {
+        return "";
+    }
+    std::ostringstream note;
+    note << "\n## Accessibility off\n\n"
+         << "The box loads ATK and its AT-SPI bridge only when accessibility is on, so a session without it links "
+         << "and loads none of them. With no session bus it looks at two variables; on a session bus without the "
+         << "accessibility service it asks the bus once, after the window is mapped, whether a screen reader wants "
+         << "it (libdbus, loaded for that). Until the box has the keyboard: " << formatNumber(without)
+         << " ms without a bus, " << formatNumber(with) << " ms with one (ratio " << formatRatio(with / without)
+         << "); to the window's mapping, " << formatNumber(medianOf(samples, toQuestion, "vantrelle")) << " and "
+         << formatNumber(medianOf(samples, toQuestion, vantrelleOnSessionBus)) << " ms.\n";
+    return note.str();
+}
+
 std::string firstFrameNote(const Samples& samples)
 {
     const double ours = medianOf(samples, execToFrame, "vantrelle");
@@ -400,13 +486,13 @@ std::string firstFrameNote(const Samples& samples)
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s VANTRELLE BENCH_DIR REPORT.md [RUNS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s VANTRELLE BENCH_DIR RUNS [REPORT.md]\n", argv[0]);
         return 2;
     }
     const std::string vantrelle = argv[1];
     const std::string dir = argv[2];
-    const std::string reportPath = argv[3];
-    const int runs = argc > 4 ? std::atoi(argv[4]) : 20;
+    const int runs = std::max(1, std::atoi(argv[3]));
+    const std::string reportPath = argc > 4 ? argv[4] : "";
     const int steadyRuns = std::max(1, runs / 5);
 
     const std::string loadAtStart = loadAverage();
@@ -420,7 +506,8 @@ int main(int argc, char** argv)
     struct Asker {
         std::string name;
         std::vector<std::string> command;
-        bool draws;  // answered, it goes on to the triangle
+        bool draws;                                 // answered, it goes on to the triangle
+        std::vector<std::string> environment = {};  // environmentFor(server) when empty
     };
     std::vector<Asker> askers = {
         {"vantrelle", {vantrelle}, true},
@@ -429,6 +516,16 @@ int main(int argc, char** argv)
         {"ref_xlib", {dir + "/ref_xlib"}, false},
         {"ref_xft", {dir + "/ref_xft"}, false},
     };
+    // vantrelle, with no session bus above, as on a desktop without a screen
+    // reader: a session bus whose accessibility service is not running. The
+    // box then asks the bus once whether accessibility is on, and loads
+    // nothing more.
+    const std::unique_ptr<Program> sessionBus = startSessionBus(server);
+    if (sessionBus != nullptr) {
+        std::vector<std::string> withBus = environmentFor(server);
+        withBus.push_back("DBUS_SESSION_BUS_ADDRESS=" + busAddress(*sessionBus));
+        askers.push_back({vantrelleOnSessionBus, {vantrelle}, true, withBus});
+    }
     if (installed("zenity")) {
         askers.push_back({"zenity", {"zenity", "--question", "--text=" + facts::question}, false});
     }
@@ -444,7 +541,8 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     for (int run = 0; run < runs; ++run) {
         for (const Asker& asker : askers) {
-            bench.question(asker.name, asker.command, asker.draws);
+            bench.question(asker.name, asker.command, asker.draws,
+                           asker.environment.empty() ? environmentFor(server) : asker.environment);
         }
         for (const auto& [name, command] : drawers) {
             bench.firstFrame(name, command);
@@ -457,22 +555,34 @@ int main(int argc, char** argv)
         bench.steadyState("ref_glx", {dir + "/ref_glx"}, false);
     }
 
+    std::printf("Game mode: %d runs of each full-screen program on Xorg's dummy driver\n", runs);
+    std::fflush(stdout);
+    const GameModeEntry gameModeEntry = measureGameModeEntry(vantrelle, dir, runs);
+    bench.samples.insert(gameModeEntry.samples.begin(), gameModeEntry.samples.end());
+
     const std::vector<Goal> goals = {
-        {toQuestion, "ref_glut_ask", questionLimit}, {toQuestion, "zenity", 1.0 / 3.0},
-        {answerToFrame, "ref_glut_answer", 1.2},     {"resize round trip, median of 100 (ms)", "ref_glx", 1.2},
+        {toQuestion, "ref_glut_ask", questionLimit, questionBoxReason},
+        {toQuestion, "zenity", 1.0 / 3.0, zenityReason},
+        {answerToFrame, "ref_glut_answer", 1.2},
+        {"resize round trip, median of 100 (ms)", "ref_glx", 1.2},
         {"peak memory (MiB)", "ref_glx", 1.1},
     };
     std::string table = report(bench.samples, goals);
     table += floorNote(bench.samples);
     table += firstFrameNote(bench.samples);
+    table += accessibilityNote(bench.samples);
+    table += gameModeEntry.note;
     std::printf("\n%s", table.c_str());
 
+    if (reportPath.empty()) {
+        return 0;
+    }
     char date[32];
     const std::time_t now = std::time(nullptr);
     std::strftime(date, sizeof date, "%Y-%m-%d", std::gmtime(&now));
     std::ofstream out(reportPath);
     out << "# Benchmarks\n\n"
-        << "Made by `scripts/bench` on " << date << ": " << runs << " start-up runs and " << steadyRuns
+        << "Made by `scripts/bench --write` on " << date << ": " << runs << " start-up runs and " << steadyRuns
         << " steady-state runs of each program on one private Xvfb, the programs taking turns. "
         << "A program that asks and then draws is answered the moment its question has the keyboard.\n\n"
         << "- CPU: " << cpuName() << " (" << std::thread::hardware_concurrency() << " threads)\n"

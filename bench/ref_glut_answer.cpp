@@ -3,9 +3,6 @@
 // GLUT's window and the triangle. What comes after the answer is the same
 // work as vantrelle's.
 #include <GL/glut.h>
-#include <X11/Xlib.h>
-
-#include <cstdio>
 
 #include "bare_window.h"
 #include "glut_picture.h"
@@ -14,13 +11,9 @@ int main(int argc, char** argv)
 {
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        std::fprintf(stderr, "ref_glut_answer: cannot open display\n");
+    if (!answerBareQuestion("ref_glut_answer")) {
         return 1;
     }
-    waitForAnswer(display, mapBareWindow(display));
-    XCloseDisplay(display);
     showGlutPicture("ref_glut_answer");
     return 0;
 }

@@ -7,10 +7,12 @@ set(CMAKE_C_COMPILER ${mingw_triplet}-gcc)
 set(CMAKE_CXX_COMPILER ${mingw_triplet}-g++)
 set(CMAKE_RC_COMPILER ${mingw_triplet}-windres)
 
-# Headers and libraries come from the MinGW sysroot only, so that nothing of
-# the host's (its freeglut, its GoogleTest) ends up in a Windows program;
-# the tools that run during the build are the host's.
-set(CMAKE_FIND_ROOT_PATH /usr/${mingw_triplet})
+# Headers and libraries come from the MinGW sysroot and from the prefixes
+# named in CMAKE_PREFIX_PATH (an installed MinGW freeglut's), each a root of
+# its own, so that nothing of the host's (its freeglut, its GoogleTest) ends
+# up in a Windows program; the tools that run during the build are the host's.
+file(TO_CMAKE_PATH "$ENV{CMAKE_PREFIX_PATH}" environment_prefixes)
+set(CMAKE_FIND_ROOT_PATH /usr/${mingw_triplet} ${CMAKE_PREFIX_PATH} ${environment_prefixes})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -8,19 +8,26 @@ set(vantrelle_opengl_components OpenGL GLX)
 macro(vantrelle_x11_libraries)
   find_package(GLUT REQUIRED)
   find_package(X11 REQUIRED)
-  foreach(library Xft Xrandr Xinerama)
+  foreach(library Xft Xrandr Xinerama Xxf86vm xkbcommon)
     if(NOT TARGET X11::${library})
       string(TOLOWER ${library} package)
       message(FATAL_ERROR "${library} development files not found (Debian: lib${package}-dev)")
     endif()
   endforeach()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(FriBidi QUIET IMPORTED_TARGET fribidi)
+  if(NOT TARGET PkgConfig::FriBidi)
+    message(FATAL_ERROR "FriBidi development files not found (Debian: libfribidi-dev)")
+  endif()
 endmacro()
 
 # The process hands -display on to the question box, and the picture window
-# gets the box's class through GLX.
+# gets the box's class through GLX. The game mode's guard reads and sets the
+# display's mode through XF86VidMode, as freeglut switches it.
 function(vantrelle_x11_platform target)
-  add_library(${target} STATIC src/platform/x11/prepare.cpp src/platform/x11/window_class.cpp)
-  target_link_libraries(${target} PRIVATE X11::X11 OpenGL::GLX)
+  add_library(${target} STATIC src/platform/x11/prepare.cpp src/platform/x11/window_class.cpp
+                               src/platform/x11/game_mode_guard.cpp)
+  target_link_libraries(${target} PRIVATE X11::X11 X11::Xxf86vm OpenGL::GLX)
 endfunction()
 
 # The question box is a small Xlib and Xft dialog, with the program's class.
@@ -34,9 +41,36 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/layout.cpp
     src/question_box/x11/monitor.cpp
     src/question_box/x11/wm_hints.cpp
-    src/question_box/x11/x_errors.cpp)
+    src/question_box/x11/x_errors.cpp
+    src/question_box/x11/accessibility.cpp
+    src/question_box/x11/accessibility_objects.cpp
+    src/question_box/x11/accessibility_toolkit.cpp
+    src/question_box/x11/accessibility_libraries.cpp
+    src/question_box/x11/language.cpp
+    src/question_box/x11/key_answers.cpp
+    src/question_box/x11/labels.cpp
+    src/question_box/x11/bidi.cpp
+    src/question_box/x11/mirror.cpp)
   # RandR lists the monitors a dialog is centred on; Xinerama where it has none.
-  target_link_libraries(${target} PRIVATE ${platform} X11::X11 X11::Xft X11::Xrandr X11::Xinerama)
+  # The labels in the user's language: xkbcommon tells what a key types,
+  # FriBidi orders and shapes right-to-left text.
+  target_link_libraries(${target} PRIVATE ${platform} X11::X11 X11::Xft X11::Xrandr X11::Xinerama X11::xkbcommon
+                                          PkgConfig::FriBidi)
+  # ATK, its AT-SPI bridge and D-Bus are opened at run time, and only when a
+  # screen reader wants the box: their headers are used, their libraries not
+  # linked.
+  find_package(PkgConfig)
+  if(PKG_CONFIG_FOUND)
+    pkg_check_modules(ATK_BRIDGE IMPORTED_TARGET atk-bridge-2.0 dbus-1)
+  endif()
+  if(NOT TARGET PkgConfig::ATK_BRIDGE)
+    message(FATAL_ERROR "ATK bridge or D-Bus development files not found "
+                        "(Debian: pkgconf libatk-bridge2.0-dev libdbus-1-dev)")
+  endif()
+  target_include_directories(${target} SYSTEM PRIVATE
+                             $<TARGET_PROPERTY:PkgConfig::ATK_BRIDGE,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${target} PRIVATE VANTRELLE_VERSION="${PROJECT_VERSION}")
+  target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
 endfunction()
 
 function(vantrelle_x11_program target)

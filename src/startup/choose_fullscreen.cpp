@@ -3,6 +3,7 @@
 
 #include <GL/glut.h>
 
+#include "platform/platform.h"
 #include "question_box/question_box.h"
 #include "startup/startup.h"
 #include "state/state.h"
@@ -29,6 +30,7 @@ void chooseFullscreen()
         fullscreen = false;  // not an error: the ordinary window opens instead
         return;
     }
+    guardGameMode();
     glutEnterGameMode();
     // On X11 freeglut sizes the game-mode window to the whole virtual screen,
     // of which the switched monitor shows only the top-left corner; fit the

@@ -1,5 +1,5 @@
 // The entry point: GLUT set-up, the full-screen choice, the window, and the main loop.
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 
 #include "input/input.h"
 #include "platform/platform.h"
@@ -26,6 +26,12 @@ void registerCallbacks()
     glutDisplayFunc(display);
     glutReshapeFunc(reshape);
     glutKeyboardFunc(keyboard);
+    if (fullscreen) {
+        // freeglut mishandles the game-mode window's other ends: a close
+        // request crashes it, and it does not notice the window destroyed.
+        glutCloseFunc(gameModeClosed);
+        glutWindowStatusFunc(gameModeWindowStatus);
+    }
 }
 
 }  // namespace

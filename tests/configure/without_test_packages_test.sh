@@ -2,17 +2,14 @@
 # Configures and builds the program in scratch trees as a machine would that
 # has the program's build packages but not all of the tests': a plain cmake
 # build and scripts/run's own build must work there, and asking for the tests
-# must fail loudly instead of skipping them.
+# must fail loudly instead of skipping them. Without a build package the
+# configure stops and names it.
 #   without_test_packages_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vantrelle-build-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-
-fail() {
-    printf 'FAIL: %s\n' "$*" >&2
-    exit 1
-}
+. "$source_dir/tests/scratch.sh"
 
 # Cache entries that hide a package from CMake as if it were not installed;
 # an empty path is taken as searched and not found.
@@ -44,18 +41,23 @@ plain_build() {
     grep -q "Tests asked for, but missing: $*" "$log" || { cat "$log" >&2; fail "$name: the error does not name $*"; }
 }
 
-plain_build no-vidmode libxxf86vm-dev
-plain_build no-xtest-no-vidmode libxtst-dev libxxf86vm-dev
+plain_build no-xtest libxtst-dev
 plain_build no-gtest libgtest-dev
+plain_build no-gtest-no-xtest libgtest-dev libxtst-dev
 
-# scripts/run's build, as on a machine that has GoogleTest but not the
-# XF86VidMode headers: its preset, in a copy of the source whose build/ is
-# still empty, builds the program and its headless run's tool.
+# scripts/run's build, as on a machine that has the X libraries but not
+# GoogleTest: its preset, in a copy of the source whose build/ is still
+# empty, builds the program and its headless run's tool.
 copy=$scratch/source
-mkdir "$copy"
-tar -C "$source_dir" --exclude=./build --exclude=./.git -cf - . | tar -C "$copy" -xf -
-(cd "$copy" && . scripts/setup.sh && build_preset release "$(hide libxxf86vm-dev)") \
-    || fail "scripts/run's build failed without libxxf86vm-dev"
+copy_source "$source_dir" "$copy"
+(cd "$copy" && . scripts/setup.sh && build_preset release "$(hide libgtest-dev)") \
+    || fail "scripts/run's build failed without libgtest-dev"
 [ -x "$copy/build/release/vantrelle" ] && [ -x "$copy/build/release/tools/headless_run" ] \
     || fail "scripts/run's build lacks the program or its headless run"
+# The game mode's guard needs XF86VidMode, as freeglut does.
+if cmake -S "$source_dir" -B "$scratch/no-vidmode" "$(hide libxxf86vm-dev)" >"$scratch/no-vidmode.log" 2>&1; then
+    fail "configured without libxxf86vm-dev"
+fi
+grep -q "Xxf86vm development files not found (Debian: libxxf86vm-dev)" "$scratch/no-vidmode.log" \
+    || { cat "$scratch/no-vidmode.log" >&2; fail "the error does not name libxxf86vm-dev"; }
 echo "builds without the test packages: ok"

@@ -8,7 +8,6 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -112,11 +111,8 @@ protected:
 TEST_P(KeyboardGroups, AnswerInWhateverGroupIsActive)
 {
     // The keys' codes under the server's own US layout, before it changes.
-    std::vector<KeyCode> codes;
-    for (const char* key : GetParam().keys) {
-        codes.push_back(XKeysymToKeycode(d, XStringToKeysym(key)));
-        ASSERT_NE(codes.back(), 0) << key;
-    }
+    const std::vector<KeyCode> codes = keysTyping(d, GetParam().keys);
+    ASSERT_EQ(std::count(codes.begin(), codes.end(), 0), 0);
     ASSERT_EQ(runOn(*server, {"setxkbmap", "-layout", GetParam().layouts}), "");
     const auto lockGroup = [&] {
         ASSERT_TRUE(XkbLockGroup(d, XkbUseCoreKbd, static_cast<unsigned>(GetParam().group)));
@@ -133,11 +129,7 @@ TEST_P(KeyboardGroups, AnswerInWhateverGroupIsActive)
         lockGroup();
     }
     movePointer(d, 2, 2);
-    for (const KeyCode code : codes) {
-        XTestFakeKeyEvent(d, code, True, CurrentTime);
-        XTestFakeKeyEvent(d, code, False, CurrentTime);
-    }
-    XFlush(d);
+    typeKeyCodes(d, codes);
     expectAnswer(GetParam().expected);
 }
 
@@ -328,6 +320,9 @@ TEST_F(Desktop, CentresItsFrameOnTheMonitorUnderXfwm4)
         return std::abs(frame.x + frame.width / 2 - 512) <= 3 && std::abs(frame.y + frame.height / 2 - 384) <= 3;
     });
     EXPECT_TRUE(centred) << "frame " << describe(frame) << " on a 1024x768 screen";
+    // xfwm4 gives the box the keyboard a moment after framing it; a key typed
+    // before then goes to no one.
+    ASSERT_TRUE(waitFor(d, 10s, [&] { return focusedWindow(d) == box.window; })) << "xfwm4 did not focus the box";
     typeKey(d, "Escape");
     expectAnswer("no");
 }

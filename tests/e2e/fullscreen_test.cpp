@@ -1,41 +1,18 @@
 // The full-screen path on a server that can switch modes: Xorg with the dummy
 // video driver, with and without a window manager.
-#include "case_name.h"
+// The fixture first: gtest comes before Xlib, whose macros (None, Bool) clash with its names.
 #include "session.h"
-#include "under_test.h"
 
-#include <X11/extensions/xf86vmode.h>
+#include "case_name.h"
+#include "modes.h"
+#include "under_test.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-struct Mode {
-    int width = 0;
-    int height = 0;
-    bool operator==(const Mode& o) const { return width == o.width && height == o.height; }
-};
-
-std::ostream& operator<<(std::ostream& out, const Mode& m)
-{
-    return out << m.width << "x" << m.height;
-}
-
-Mode currentMode(Display* d)
-{
-    int dotClock = 0;
-    XF86VidModeModeLine line{};
-    if (!XF86VidModeGetModeLine(d, DefaultScreen(d), &dotClock, &line)) {
-        return {};
-    }
-    if (line.privsize > 0) {
-        XFree(line.c_private);
-    }
-    return {line.hdisplay, line.vdisplay};
-}
-
-const Mode desktopMode{1024, 768};
-const Mode gameMode{facts::gameMode.width, facts::gameMode.height};
+const DisplayMode desktopMode{1024, 768};
+const DisplayMode gameMode{facts::gameMode.width, facts::gameMode.height};
 
 struct ManagerCase {
     const char* name;
@@ -79,9 +56,8 @@ TEST_P(Fullscreen, YesSwitchesTo640x480ShowsTheWholeTriangleAndEscapeRestores)
 
 // No window manager can close the game-mode window: freeglut makes it
 // override-redirect and holds the keyboard and pointer. A delete request sent
-// to it by hand has freeglut give the mode back; freeglut 3.4 then aborts in
-// its own clean-up (it frees that window twice), so only the mode and the
-// missing banner are asserted here.
+// to it by hand gives the mode back and ends the program without the banner
+// (the game mode's guard tests look at that end in full).
 TEST_P(Fullscreen, TheGameModeWindowIsBeyondTheWindowManager)
 {
     enterFullscreen();

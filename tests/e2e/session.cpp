@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <regex>
 
 using namespace std::chrono_literals;
@@ -12,17 +11,6 @@ namespace {
 
 // Three driver lines as the driver gives them, then the key help.
 const std::regex report(facts::reportPattern);
-
-// The box's labels follow the locale; the checks read the C locale's.
-std::vector<std::string> inTheCLocale(std::vector<std::string> environment)
-{
-    const auto localeEntry = [](const std::string& entry) {
-        return entry.rfind("LANG=", 0) == 0 || entry.rfind("LANGUAGE=", 0) == 0 || entry.rfind("LC_", 0) == 0;
-    };
-    environment.erase(std::remove_if(environment.begin(), environment.end(), localeEntry), environment.end());
-    environment.insert(environment.end(), {"LANG=C", "LC_ALL=C"});
-    return environment;
-}
 
 }  // namespace
 
@@ -65,8 +53,7 @@ void Session::startWindowManager(WindowManager which)
 
 void Session::start(const std::vector<std::string>& command, const std::vector<std::string>& environment)
 {
-    program =
-        std::make_unique<Program>(command, environment.empty() ? inTheCLocale(environmentFor(*server)) : environment);
+    program = std::make_unique<Program>(command, environment.empty() ? environmentFor(*server) : environment);
 }
 
 void Session::waitForQuestion()

@@ -26,7 +26,7 @@ protected:
     void startServer(const std::vector<std::string>& extraArgs = {});
     void startServer(XServer::Kind kind, const std::vector<std::string>& extraArgs = {});
     void startWindowManager(WindowManager which = WindowManager::openbox);
-    // The environment defaults to environmentFor(*server) in the C locale.
+    // The environment defaults to environmentFor(*server).
     void start(const std::vector<std::string>& command, const std::vector<std::string>& environment = {});
 
     // Waits for the question box to be up and drawn; fills box.

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree, checks what it holds, and
-# runs the executable unpacked from it on a private X server.
-#   package_test.sh BUILD_DIR HEADLESS_RUN
+# runs the executable unpacked from it on a private X server. FORTIFIED
+# says whether the tree's build fortifies buffer functions.
+#   package_test.sh BUILD_DIR HEADLESS_RUN fortified|unfortified
 set -euo pipefail
 build=$1
 headless_run=$2
+fortified=$3
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vantrelle-package-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
@@ -29,8 +31,14 @@ done
 
 # Debian's own checks: no error and no warning (lintian says more as root,
 # which is not the package's concern).
-lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 \
+lintian --fail-on error,warning --display-info "$deb" >"$scratch/lintian.log" 2>&1 \
     || { cat "$scratch/lintian.log" >&2; fail "lintian finds errors or warnings"; }
+# Hardened as Debian builds are: lintian's notes name what is missing.
+hardening_notes=(hardening-no-bindnow hardening-no-relro hardening-no-pie)
+[ "$fortified" = unfortified ] || hardening_notes+=(hardening-no-fortify-functions)
+for note in "${hardening_notes[@]}"; do
+    ! grep -q ": $note " "$scratch/lintian.log" || { cat "$scratch/lintian.log" >&2; fail "lintian notes $note"; }
+done
 
 # Dependencies come from the executable's own libraries.
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -56,6 +64,17 @@ grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$root/us
     || fail "the metadata does not launch $app_id.desktop"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man6/vantrelle.6.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "the man page renders with warnings: $warnings"
+
+# The same seen in the program itself: its relocations resolved at start-up
+# (BIND_NOW) and then made read-only (GNU_RELRO), and, where fortified, the
+# checked variants of buffer functions called.
+program=$root/usr/bin/vantrelle
+grep -q 'BIND_NOW' <<<"$(readelf -d "$program")" || fail "the program's relocations are bound lazily"
+grep -q 'GNU_RELRO' <<<"$(readelf -lW "$program")" || fail "the program has no read-only relocation segment"
+if [ "$fortified" = fortified ]; then
+    fortified_calls=$(nm -D "$program" | grep -o '__[a-z]*_chk@' | grep -v __stack_chk || true)
+    [ -n "$fortified_calls" ] || fail "the program calls no fortified function"
+fi
 
 env -u DISPLAY "$headless_run" "$root/usr/bin/vantrelle" "$scratch/first-frame.png" \
     || fail "the unpacked executable did not run as expected"

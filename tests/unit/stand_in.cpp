@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 
 #include "platform/platform.h"
 #include "question_box/question_box.h"
@@ -73,6 +73,11 @@ void setWindowClass()
     record("setWindowClass");
 }
 
+void guardGameMode()
+{
+    record("guardGameMode");
+}
+
 extern "C" {
 
 // One line per entry point: it reads as the list it is.
@@ -113,6 +118,9 @@ void glutMotionFunc(void (*callback)(int, int)) { record("glutMotionFunc", callb
 void glutPassiveMotionFunc(void (*callback)(int, int)) { record("glutPassiveMotionFunc", callback); }
 void glutEntryFunc(void (*callback)(int)) { record("glutEntryFunc", callback); }
 void glutVisibilityFunc(void (*callback)(int)) { record("glutVisibilityFunc", callback); }
+void glutWindowStatusFunc(void (*callback)(int)) { record("glutWindowStatusFunc", callback); }
+void glutCloseFunc(void (*callback)()) { record("glutCloseFunc", callback); }
+void glutWMCloseFunc(void (*callback)()) { record("glutWMCloseFunc", callback); }
 // clang-format on
 
 const GLubyte* glGetString(GLenum name)

@@ -89,11 +89,13 @@ INSTANTIATE_TEST_SUITE_P(Answers, ChooseFullscreen,
                              FullscreenCase{"No", false, true, {question}, false},
                              // Yes where 640x480 at 16 bits cannot be set: falls back to the window.
                              FullscreenCase{"YesModeImpossible", true, false, {question, modeString, modeQuery}, false},
-                             // Yes where it can: enter it, then fit the window to the switched mode.
+                             // Yes where it can: guard the mode, enter it, then fit the window to
+                             // the switched mode.
                              FullscreenCase{"YesModePossible",
                                             true,
                                             true,
-                                            {question, modeString, modeQuery, call("glutEnterGameMode"), fitToMode},
+                                            {question, modeString, modeQuery, call("guardGameMode"),
+                                             call("glutEnterGameMode"), fitToMode},
                                             true}),
                          CaseName());
 
@@ -101,14 +103,15 @@ struct ProgramCase {
     const char* name;
     bool answer;
     bool modePossible;
-    Calls between;  // the calls between the question and the driver report
+    Calls between;            // the calls between the question and the driver report
+    Calls gameModeCallbacks;  // registered after the three
 };
 
 class StartUp : public testing::TestWithParam<ProgramCase> {};
 
 // The whole start-up, in a child so that the flag and the report stay there;
 // the child writes the calls it made after the report.
-TEST_P(StartUp, RunsItsStepsInOrderAndRegistersOnlyTheThreeCallbacks)
+TEST_P(StartUp, RunsItsStepsInOrderAndRegistersOnlyItsCallbacks)
 {
     const ProgramCase& c = GetParam();
     const ChildResult child = runInChild([&] {
@@ -131,8 +134,10 @@ TEST_P(StartUp, RunsItsStepsInOrderAndRegistersOnlyTheThreeCallbacks)
     expected.insert(expected.end(), initGLCalls.begin(), initGLCalls.end());
     const Calls callbacks = {call("glutDisplayFunc", {functionName(display)}),
                              call("glutReshapeFunc", {functionName(reshape)}),
-                             call("glutKeyboardFunc", {functionName(keyboard)}), call("glutMainLoop")};
+                             call("glutKeyboardFunc", {functionName(keyboard)})};
     expected.insert(expected.end(), callbacks.begin(), callbacks.end());
+    expected.insert(expected.end(), c.gameModeCallbacks.begin(), c.gameModeCallbacks.end());
+    expected.push_back(call("glutMainLoop"));
     std::string expectedOut = driverReport + "returned 0\n";
     for (const std::string& line : expected) {
         expectedOut += line + "\n";
@@ -148,11 +153,17 @@ const Calls window = {call("glutInitWindowSize", {number(facts::window.width), n
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, StartUp,
-    testing::Values(
-        ProgramCase{"No", false, true, window},
-        ProgramCase{"YesModeImpossible", true, false, {modeString, modeQuery, window[0], window[1], window[2]}},
-        // The game mode's window is the only one: no size, place or title.
-        ProgramCase{"YesModePossible", true, true, {modeString, modeQuery, call("glutEnterGameMode"), fitToMode}}),
+    testing::Values(ProgramCase{"No", false, true, window, {}},
+                    ProgramCase{
+                        "YesModeImpossible", true, false, {modeString, modeQuery, window[0], window[1], window[2]}, {}},
+                    // The game mode's window is the only one: no size, place or title. Its
+                    // close and its loss end the program.
+                    ProgramCase{"YesModePossible",
+                                true,
+                                true,
+                                {modeString, modeQuery, call("guardGameMode"), call("glutEnterGameMode"), fitToMode},
+                                {call("glutCloseFunc", {functionName(gameModeClosed)}),
+                                 call("glutWindowStatusFunc", {functionName(gameModeWindowStatus)})}}),
     CaseName());
 
 struct ReportCase {

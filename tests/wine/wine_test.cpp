@@ -1,11 +1,14 @@
-// The Windows program under Wine on private Xvfb servers: the question, the
-// window or the full-screen picture, the console, Escape, closing the
-// window, and the program as the zip delivers it.
+// The Windows program under Wine on private Xvfb servers, and the zip as a user unpacks it.
+//
+// The question, the window or the full-screen picture, the console and
+// standard error, Escape, closing the window, and the program the zip holds.
 #include "case_name.h"
 #include "session.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace std::chrono_literals;
 
@@ -20,9 +23,26 @@ std::string windowsPath(const std::string& unixPath)
 
 // Wine hands DISPLAY on to the Windows environment, where freeglut would take
 // it for the name of a display device; cmd clears it for the program alone.
-std::vector<std::string> wineCommand(const std::string& executable)
+std::vector<std::string> wineCommand(const std::string& executable, const std::string& arguments = "")
 {
-    return {"wine", "cmd", "/c", "set DISPLAY=&& " + windowsPath(executable) + " -gldebug"};
+    return {"wine", "cmd", "/c",
+            "set DISPLAY=&& " + windowsPath(executable) + " -gldebug" + (arguments.empty() ? "" : " " + arguments)};
+}
+
+// What the wine command itself may say on a 64-bit-only installation,
+// which is none of the program's.
+const std::string wine32Notice =
+    "it looks like wine32 is missing, you should install it.\n"
+    "multiarch needs to be enabled first.  as root, please\n"
+    "execute \"dpkg --add-architecture i386 && apt-get update &&\n"
+    "apt-get install wine32:i386\"\n";
+
+std::string withoutWinesOwnLines(std::string err)
+{
+    for (size_t at; (at = err.find(wine32Notice)) != std::string::npos;) {
+        err.erase(at, wine32Notice.size());
+    }
+    return err;
 }
 
 // A Windows console ends its lines with CR LF.
@@ -87,9 +107,22 @@ protected:
         EXPECT_TRUE(control.waitForExit(60s)) << "wineserver " << option << " still runs";
     }
 
-    void startProgram(const std::string& executable = VANTRELLE_WINDOWS_EXECUTABLE)
+    void startProgram(const std::string& executable = VANTRELLE_WINDOWS_EXECUTABLE, const std::string& arguments = "")
     {
-        start(wineCommand(executable), environment());
+        start(wineCommand(executable, arguments), environment());
+    }
+
+    // The scale that Windows' display settings set, in dots per inch (96
+    // for 100 %); the prefix's processes are ended first, so that those the
+    // program starts read it afresh.
+    void setScreenDpi(int dpi)
+    {
+        Program reg({"wine", "reg", "add", R"(HKCU\Control Panel\Desktop)", "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                     std::to_string(dpi), "/f"},
+                    environment());
+        ASSERT_TRUE(reg.waitForExit(60s)) << "reg still runs";
+        ASSERT_EQ(reg.exitStatus(), 0) << reg.err();
+        wineserver("-w");
     }
 
     std::string console() const override { return withLineFeeds(program->out()); }
@@ -146,14 +179,15 @@ protected:
 struct WindowCase {
     const char* name;
     const char* key;
-    std::string warning;  // freeglut's, on standard error; empty for none
+    std::string arguments;  // the program's, after -gldebug
+    int dpi;                // 0 for Wine's default, 96
+    std::string warning;    // freeglut's, on standard error; empty for none
 };
 
 class WindowedUnderWine : public WineSession, public testing::WithParamInterface<WindowCase> {};
 
-// N, and Return (Yes) on a 1024 x 768 screen where Wine cannot set 640 x 480,
-// both end in the window. After Yes freeglut says on standard error that it
-// cannot set the mode, which shows that the program asked for it.
+// Each ends in the 350 x 350 window with nothing else on standard error, not
+// a word from Wine's console aside.
 TEST_P(WindowedUnderWine, OpensTheTitledWindowAndEscapeQuits)
 {
     if (!GetParam().warning.empty()) {
@@ -161,19 +195,29 @@ TEST_P(WindowedUnderWine, OpensTheTitledWindowAndEscapeQuits)
                                    "): " + GetParam().warning + "\n");
     }
     ASSERT_NO_FATAL_FAILURE(startWine());
-    startProgram();
+    if (GetParam().dpi != 0) {
+        ASSERT_NO_FATAL_FAILURE(setScreenDpi(GetParam().dpi));
+    }
+    startProgram(VANTRELLE_WINDOWS_EXECUTABLE, GetParam().arguments);
     ASSERT_NO_FATAL_FAILURE(answerTheMessageBox(GetParam().key));
     ASSERT_NO_FATAL_FAILURE(waitForWindow());
     expectEscapeQuits();
+    EXPECT_EQ(withoutWinesOwnLines(diagnostics()), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, WindowedUnderWine,
-                         testing::Values(WindowCase{"KeyN", "n", ""},
-                                         WindowCase{"YesWithNoGameMode", "Return",
-                                                    "The graphics mode is not supported. Problem with requested "
-                                                    "mode: " +
-                                                        facts::gameModeString + "@0"}),
-                         CaseName());
+// Return (Yes) on a 1024 x 768 screen, where Wine cannot set 640 x 480,
+// goes on as after No without a word, though freeglut warns that it cannot
+// set the mode. Its other warnings come through as it prints them, such as
+// the one about a display device that does not exist. At 150 % the window
+// keeps its size in pixels, as the program asks Windows to let it.
+INSTANTIATE_TEST_SUITE_P(
+    Answers, WindowedUnderWine,
+    testing::Values(WindowCase{"KeyN", "n", "", 0, ""}, WindowCase{"YesWithNoGameMode", "Return", "", 0, ""},
+                    WindowCase{"KeyNAt144Dpi", "n", "", 144, ""},
+                    WindowCase{"KeyNWithAnUnknownDisplayDevice", "n", "-display NoSuchDevice", 0,
+                               "fgPlatformInitialize: CreateDC failed, Screen size info may be incorrect\n"
+                               "This is quite likely caused by a bad '-display' parameter"}),
+    CaseName());
 
 using UnderWine = WineSession;
 
@@ -203,12 +247,39 @@ TEST_F(UnderWine, ClosingTheWindowEndsWithoutTheBanner)
     ASSERT_NO_FATAL_FAILURE(waitForWindow());
     sendDeleteWindow(d, window);
     ASSERT_TRUE(program->waitForExit(20s)) << "still running after the close";
+    EXPECT_EQ(program->exitStatus(), 0);
     expectOnlyTheReport();
     expectQuietStderr(diagnostics());
 }
 
+// What keeps a text from reading right in Notepad and other Windows
+// editors, or "" for none: a line end without CR, or a byte that is neither
+// printable ASCII nor a tab.
+std::string textProblem(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), {});
+    if (text.empty()) {
+        return "empty or unreadable";
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n' && (i == 0 || text[i - 1] != '\r')) {
+            return "a line feed without CR at byte " + std::to_string(i);
+        }
+        if (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) {
+            return "a CR without line feed at byte " + std::to_string(i);
+        }
+        if (c != '\r' && c != '\n' && c != '\t' && (c < ' ' || c > '~')) {
+            return "byte " + std::to_string(static_cast<unsigned char>(c)) + " at " + std::to_string(i);
+        }
+    }
+    return "";
+}
+
 // The zip as a user gets it: made by cpack from the windows build tree,
-// unpacked into a scratch folder, and the program in it run.
+// unpacked into a scratch folder, its texts plain and with CR LF line ends,
+// and the program in it run.
 TEST_F(UnderWine, TheZipHoldsTheProgramAndItsTextsAndThatProgramRuns)
 {
     const std::string tree = std::filesystem::path(VANTRELLE_WINDOWS_EXECUTABLE).parent_path();
@@ -219,7 +290,7 @@ TEST_F(UnderWine, TheZipHoldsTheProgramAndItsTextsAndThatProgramRuns)
     for (const std::vector<std::string>& step :
          {std::vector<std::string>{CPACK_COMMAND, "--config", tree + "/CPackConfig.cmake", "-G", "ZIP", "-B", out},
           std::vector<std::string>{CMAKE_COMMAND, "-E", "chdir", unpacked, CMAKE_COMMAND, "-E", "tar", "xf",
-                                   out + "/vantrelle-1.0.0-win64.zip"}}) {
+                                   out + "/vantrelle-" VANTRELLE_VERSION "-win64.zip"}}) {
         Program tool(step, environmentWithoutDisplay());
         ASSERT_TRUE(tool.waitForExit(120s)) << step[0] << " still runs";
         ASSERT_EQ(tool.exitStatus(), 0) << tool.out() << tool.err();
@@ -229,10 +300,17 @@ TEST_F(UnderWine, TheZipHoldsTheProgramAndItsTextsAndThatProgramRuns)
         files.push_back(std::filesystem::relative(entry.path(), unpacked).string());
     }
     std::sort(files.begin(), files.end());
-    const std::string folder = "vantrelle-1.0.0-win64";
-    const std::vector<std::string> expected = {folder, folder + "/LICENSE", folder + "/README.md",
-                                               folder + "/freeglut-COPYING.txt", folder + "/vantrelle.exe"};
+    const std::string folder = "vantrelle-" VANTRELLE_VERSION "-win64";
+    const std::vector<std::string> texts = {"LICENSE.txt", "README.txt", "freeglut-COPYING.txt"};
+    std::vector<std::string> expected = {folder};
+    for (const std::string& text : texts) {
+        expected.push_back(folder + "/" + text);
+    }
+    expected.push_back(folder + "/vantrelle.exe");
     EXPECT_EQ(files, expected);
+    for (const std::string& text : texts) {
+        EXPECT_EQ(textProblem(unpacked + "/" + folder + "/" + text), "") << text;
+    }
 
     ASSERT_NO_FATAL_FAILURE(startWine());
     startProgram(unpacked + "/" + folder + "/vantrelle.exe");

@@ -4,6 +4,7 @@
 
 #include "facts.h"            // what the program shows and prints
 #include "input.h"            // XTEST keys and pointer
+#include "modes.h"            // the display's mode, grabs and processes a full-screen program may leave
 #include "pixels.h"           // captures, the triangle's probes, the question's buttons, PNG
 #include "program.h"          // the program under test: start, end, status, output, environment
 #include "rect.h"             // rectangles of the screen

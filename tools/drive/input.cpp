@@ -29,6 +29,24 @@ void typeKeys(Display* display, const std::vector<const char*>& keysymNames, con
     }
 }
 
+std::vector<KeyCode> keysTyping(Display* display, const std::vector<const char*>& keysymNames)
+{
+    std::vector<KeyCode> codes;
+    for (const char* name : keysymNames) {
+        codes.push_back(XKeysymToKeycode(display, XStringToKeysym(name)));
+    }
+    return codes;
+}
+
+void typeKeyCodes(Display* display, const std::vector<KeyCode>& codes)
+{
+    for (const KeyCode code : codes) {
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+    }
+    XFlush(display);
+}
+
 void movePointer(Display* display, int x, int y)
 {
     XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);

@@ -110,10 +110,17 @@ std::string Program::err() const
 
 std::vector<std::string> environmentWithoutDisplay()
 {
+    // The user's own session and accessibility buses stay out too: a box put
+    // up by a test is not for the user's screen reader. So does the user's
+    // locale: the tests that want one name it.
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0) {
-            environment.emplace_back(*e);
+        const std::string entry = *e;
+        const bool locale =
+            entry.rfind("LANG", 0) == 0 || entry.rfind("LC_", 0) == 0 || entry.rfind("LOCPATH=", 0) == 0;
+        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0 &&
+            entry.rfind("AT_SPI_BUS_ADDRESS=", 0) != 0 && !locale) {
+            environment.push_back(entry);
         }
     }
     environment.emplace_back("LIBGL_ALWAYS_SOFTWARE=1");

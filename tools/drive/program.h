@@ -59,8 +59,11 @@ private:
     int signal_ = 0;
 };
 
-// This process's environment without DISPLAY, and with Mesa's software
-// renderer.
+// This process's environment without DISPLAY, the session and
+// accessibility buses, and the locale (LANG, LANGUAGE, LC_*, LOCPATH), and
+// with Mesa's software renderer: the program runs in the C locale, whatever
+// the developer's, and the question box reads Yes and No, left to right,
+// unless a test gives it a locale.
 std::vector<std::string> environmentWithoutDisplay();
 // The same with DISPLAY naming the server.
 std::vector<std::string> environmentFor(const XServer& server);

@@ -4,6 +4,8 @@
 #include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
 
+#include "question_box/x11/labels.h"
+
 struct BoxRect {
     int x, y, width, height;
 
@@ -18,8 +20,6 @@ struct BoxFont {
 };
 
 enum BoxButton { yesButton, noButton, buttonCount };
-
-extern const char* const buttonLabels[buttonCount];
 
 // A run of characters to draw: one line of the wrapped text, within the text
 // the box was given, or a label.
@@ -36,12 +36,14 @@ struct BoxLayout {
     int width = 0;
     int height = 0;
     BoxRect icon{};
-    int textX = 0;
+    int textX = 0;         // the left of the text's column
+    int textWidth = 0;     // its widest line
     int textBaseline = 0;  // of the first line
     int lineHeight = 0;
     TextLine lines[maxTextLines]{};
     int lineCount = 0;
     BoxRect buttons[buttonCount]{};
+    bool mirrored = false;  // for a language written right to left: lines aligned right
 };
 
 // The box's colours by their part; colours.cpp gives their values.
@@ -57,6 +59,8 @@ enum Colour {
     colourCount
 };
 
+class BoxAccessibility;
+
 // Everything the box holds while it is up. What is opened on the connection
 // is closed again by closeBox(), whichever part of it was reached.
 struct Box {
@@ -69,6 +73,7 @@ struct Box {
     XftDraw* draw = nullptr;  // where the text font is Xft's
     BoxFont textFont;
     BoxFont markFont;  // the larger "?" of the icon
+    BoxLabels labels;  // the buttons' words, in the user's language
     XftColor colours[colourCount]{};
     int coloursAllocated = 0;  // in the colour table's order
     Atom deleteWindow = None;  // what a window manager's close request names
@@ -81,6 +86,8 @@ struct Box {
     int focused = yesButton;
     int pressed = -1;        // the button the mouse went down on, or -1
     bool pointerIn = false;  // whether the pointer is still on that button
+
+    BoxAccessibility* accessibility = nullptr;  // on the accessibility bus, where a screen reader wants it
 };
 
 // fonts.cpp: the text font, sized for the screen's Xft.dpi; false where the
@@ -101,12 +108,22 @@ bool allocateColours(Box& box);
 void freeColours(Box& box);
 
 // layout.cpp: lays the box out no wider than maxWidth where the words allow
-// it: the text is wrapped at spaces onto as many lines as it takes.
-BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int maxWidth);
+// it: the text is wrapped at spaces onto as many lines as it takes. The
+// buttons are as wide as their labels need; the box is mirrored where they
+// read right to left.
+BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int maxWidth, const BoxLabels& labels);
 // Moves the content by (dx, dy) within the window.
 void shiftLayout(BoxLayout& layout, int dx, int dy);
 // The button under (x, y), or -1.
 int buttonAt(const BoxLayout& layout, int x, int y);
+
+// labels.cpp: what the button says, in UTF-8 and in reading order, in the
+// user's language: the name screen readers give it too.
+const char* buttonLabel(const Box& box, int button);
+
+// mirror.cpp: turns the layout the other way round, for languages written
+// right to left.
+void mirrorLayout(BoxLayout& layout);
 
 // monitor.cpp: the monitor a dialog belongs on, in root coordinates: the one
 // holding the pointer, else the primary one; the whole screen where the
@@ -122,6 +139,8 @@ void drawBox(Box& box);
 // stands for the y or n that the same key types in another configured group,
 // as toolkit mnemonics do; y and N come back in lower case.
 KeySym boxKeysym(Display* display, XKeyEvent& event);
+// The key as typed in the active group, in lower case.
+KeySym typedKeysym(Display* display, XKeyEvent& event);
 
 // wm_hints.cpp: gives the box's window its title, class, fixed size and
 // place, the dialog window type, the Motif hints of a fixed dialog and its

@@ -1,7 +1,7 @@
 // The question box's drawing: its icon, its lines of text and its buttons, as its state says.
 #include "question_box/x11/box.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace {
 
@@ -49,12 +49,20 @@ void drawButton(Box& box, int button)
         XSetLineAttributes(box.display, box.gc, 0, LineSolid, CapButt, JoinMiter);
     }
 
-    const TextLine label{buttonLabels[button], static_cast<int>(std::strlen(buttonLabels[button]))};
-    const BoxFont& font = box.textFont;
+    const DrawnLabel& drawn = box.labels.buttons[static_cast<std::size_t>(button)];
+    const TextLine label{drawn.visual.data(), static_cast<int>(drawn.visual.size())};
+    const BoxFont font = labelFont(box.labels, box.textFont);
     const int shift = sunken ? 1 : 0;
     const int x = r.x + (r.width - textWidth(box.display, font, label)) / 2 + shift;
     const int baseline = r.y + (r.height - ascent(font) - descent(font)) / 2 + ascent(font) + shift;
     drawText(box, font, foreground, x, baseline, label);
+
+    // The letter that answers, underlined.
+    const int underlineX = x + textWidth(box.display, font, {label.text, drawn.mnemonicStart});
+    const int underlineWidth = textWidth(box.display, font, {label.text + drawn.mnemonicStart, drawn.mnemonicLength});
+    XSetForeground(box.display, box.gc, box.colours[foreground].pixel);
+    XFillRectangle(box.display, box.window, box.gc, underlineX, baseline + 1, static_cast<unsigned>(underlineWidth),
+                   static_cast<unsigned>(std::max(1, box.layout.lineHeight / 16)));
 }
 
 }  // namespace
@@ -65,8 +73,10 @@ void drawBox(Box& box)
     drawIcon(box);
     const BoxLayout& layout = box.layout;
     for (int i = 0; i < layout.lineCount; ++i) {
-        drawText(box, box.textFont, foreground, layout.textX, layout.textBaseline + i * layout.lineHeight,
-                 layout.lines[i]);
+        const TextLine& line = layout.lines[i];
+        const int x = layout.mirrored ? layout.textX + layout.textWidth - textWidth(box.display, box.textFont, line)
+                                      : layout.textX;
+        drawText(box, box.textFont, foreground, x, layout.textBaseline + i * layout.lineHeight, line);
     }
     for (int button = 0; button < buttonCount; ++button) {
         drawButton(box, button);

@@ -40,15 +40,20 @@ KeySym lowerCase(KeySym keysym)
 
 // Xlib's connections use XKB from the start, so event states carry the
 // active group.
+KeySym typedKeysym(Display* display, XKeyEvent& event)
+{
+    KeySym typed = NoSymbol;
+    unsigned consumed = 0;
+    if (XkbLookupKeySym(display, static_cast<KeyCode>(event.keycode), event.state, &consumed, &typed) == False) {
+        typed = XLookupKeysym(&event, 0);
+    }
+    return lowerCase(typed);
+}
+
 KeySym boxKeysym(Display* display, XKeyEvent& event)
 {
     const auto keycode = static_cast<KeyCode>(event.keycode);
-    KeySym typed = NoSymbol;
-    unsigned consumed = 0;
-    if (XkbLookupKeySym(display, keycode, event.state, &consumed, &typed) == False) {
-        typed = XLookupKeysym(&event, 0);
-    }
-    typed = lowerCase(typed);
+    const KeySym typed = typedKeysym(display, event);
     if (!nonLatinLetter(typed)) {
         return typed;
     }

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-const char* const buttonLabels[buttonCount] = {"Yes", "No"};
-
 namespace {
 
 // Greedy wrapping at spaces: each line takes words while they fit. A word
@@ -43,7 +41,7 @@ int wrap(Display* display, const BoxFont& font, const char* text, int room, Text
 
 }  // namespace
 
-BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int maxWidth)
+BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int maxWidth, const BoxLabels& labels)
 {
     const int line = ascent(font) + descent(font);
     const int pad = line;
@@ -62,10 +60,11 @@ BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int ma
     const int textTop = layout.icon.y + std::max(0, (layout.icon.height - textHeight) / 2);
     layout.textBaseline = textTop + ascent(font);
 
+    layout.textWidth = widest;
     int buttonWidth = 4 * line;
-    for (const char* label : buttonLabels) {
-        const TextLine labelLine{label, static_cast<int>(std::strlen(label))};
-        buttonWidth = std::max(buttonWidth, textWidth(display, font, labelLine) + 2 * line);
+    for (const DrawnLabel& label : labels.buttons) {
+        const TextLine labelLine{label.visual.data(), static_cast<int>(label.visual.size())};
+        buttonWidth = std::max(buttonWidth, textWidth(display, labelFont(labels, font), labelLine) + 2 * line);
     }
     const int buttonHeight = line + line * 3 / 4;
     const int gap = line / 2;
@@ -81,6 +80,9 @@ BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int ma
     for (BoxRect& button : layout.buttons) {
         button = {x, buttonY, buttonWidth, buttonHeight};
         x += buttonWidth + gap;
+    }
+    if (labels.rightToLeft) {
+        mirrorLayout(layout);
     }
     return layout;
 }

@@ -1,7 +1,9 @@
 // The Yes/No question on X11, a small modal dialog drawn with Xlib and Xft: it opens, waits for the answer, closes.
 #include "question_box/question_box.h"
 
+#include "question_box/x11/accessibility.h"
 #include "question_box/x11/box.h"
+#include "question_box/x11/key_answers.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -50,7 +52,8 @@ bool openBox(Box& box, XErrorScope& errors, const char* caption, const char* tex
     box.monitor = dialogMonitor(box.display, box.screen);
     // Half a line each side leaves room for a window manager's frame.
     const int line = ascent(box.textFont) + descent(box.textFont);
-    box.layout = layOut(box.display, box.textFont, text, box.monitor.width - line);
+    openLabels(box.display, box.screen, box.textFont, box.labels);
+    box.layout = layOut(box.display, box.textFont, text, box.monitor.width - line, box.labels);
     box.windowWidth = box.layout.width;
     box.windowHeight = box.layout.height;
     if (!createWindow(box, errors, caption)) {
@@ -71,6 +74,7 @@ void closeBox(Box& box)
         XftDrawDestroy(box.draw);
     }
     freeColours(box);
+    closeLabels(box.display, box.labels);
     closeFonts(box);
     if (box.gc != nullptr) {
         XFreeGC(box.display, box.gc);
@@ -87,8 +91,14 @@ Answer answerFor(int button)
     return button == yesButton ? Answer::yes : Answer::no;
 }
 
+// The letters of the user's language come first: on a Russian keyboard the
+// key of н answers No (нет), though it types y in another group.
 Answer onKeyPress(Box& box, XKeyEvent& event, bool& redraw)
 {
+    const int answered = buttonAnsweredByKey(box.labels.language, typedKeysym(box.display, event));
+    if (answered >= 0) {
+        return answerFor(answered);
+    }
     switch (boxKeysym(box.display, event)) {
     case XK_Return:
     case XK_KP_Enter:
@@ -224,12 +234,20 @@ bool askYesNo(const char* caption, const char* text)
         XMapRaised(box.display, box.window);
         XFlush(box.display);
         openMarkFont(box);  // while the server and window manager map the box
+        openAccessibility(box, caption, text);
         answer = Answer::pending;
         while (answer == Answer::pending) {
+            const int clicked = waitForInput(box);
+            if (clicked >= 0) {
+                answer = answerFor(clicked);
+                break;
+            }
             XEvent event;
             XNextEvent(box.display, &event);
             answer = handle(box, event);
+            announceFocus(box);
         }
+        closeAccessibility(box);
         XSync(box.display, False);
     }
     closeBox(box);

@@ -1,0 +1,27 @@
+// The question box on the accessibility bus for screen readers: the hooks its event loop calls.
+//
+// On the bus the box is an alert named by the caption, holding the text and
+// the Yes and No push buttons. Nothing of it is loaded unless accessibility
+// is on.
+#pragma once
+
+struct Box;
+
+// The box's accessible objects and the bridge that serves them on the bus.
+class BoxAccessibility;
+
+// Puts the box on the accessibility bus when a screen reader wants it; call
+// it once the window is on its way to the screen. Every other hook does
+// nothing for a box that is not on the bus.
+void openAccessibility(Box& box, const char* caption, const char* text);
+
+// Waits until the X connection has an event queued, serving the bus in the
+// meantime. Returns the button that a screen reader clicked instead, or -1.
+int waitForInput(Box& box);
+
+// Tells screen readers where the focus is whenever it has moved; call it
+// after each event the box has handled.
+void announceFocus(Box& box);
+
+// Takes the box off the bus; the program then no longer answers there.
+void closeAccessibility(Box& box);

@@ -1,0 +1,90 @@
+// The GLib, ATK, bridge and D-Bus calls of the box's accessibility, looked up at run time, and its on switch.
+//
+// A session without a screen reader loads none of these libraries.
+#pragma once
+
+#include <atk-bridge.h>
+#include <atk/atk.h>
+#include <dbus/dbus.h>
+
+// Each call is kept under its C name, so the code that uses it reads as the
+// libraries' own documentation does.
+#define VANTRELLE_BRIDGE_CALLS(CALL)     \
+    CALL(g_main_context_default)         \
+    CALL(g_main_context_acquire)         \
+    CALL(g_main_context_release)         \
+    CALL(g_main_context_prepare)         \
+    CALL(g_main_context_query)           \
+    CALL(g_main_context_check)           \
+    CALL(g_main_context_dispatch)        \
+    CALL(g_poll)                         \
+    CALL(g_type_register_static)         \
+    CALL(g_type_add_interface_static)    \
+    CALL(g_type_from_name)               \
+    CALL(g_type_class_ref)               \
+    CALL(g_object_new_with_properties)   \
+    CALL(g_object_ref)                   \
+    CALL(g_object_unref)                 \
+    CALL(g_signal_parse_name)            \
+    CALL(g_signal_add_emission_hook)     \
+    CALL(g_signal_remove_emission_hook)  \
+    CALL(g_signal_emit_by_name)          \
+    CALL(atk_object_get_type)            \
+    CALL(atk_util_get_type)              \
+    CALL(atk_component_get_type)         \
+    CALL(atk_action_get_type)            \
+    CALL(atk_window_get_type)            \
+    CALL(atk_object_set_name)            \
+    CALL(atk_object_set_role)            \
+    CALL(atk_object_set_parent)          \
+    CALL(atk_object_notify_state_change) \
+    CALL(atk_state_set_new)              \
+    CALL(atk_state_set_add_state)        \
+    CALL(atk_bridge_adaptor_init)        \
+    CALL(atk_bridge_adaptor_cleanup)
+
+#define VANTRELLE_DBUS_CALLS(CALL)                  \
+    CALL(dbus_error_init)                           \
+    CALL(dbus_error_free)                           \
+    CALL(dbus_connection_open_private)              \
+    CALL(dbus_connection_close)                     \
+    CALL(dbus_connection_unref)                     \
+    CALL(dbus_bus_register)                         \
+    CALL(dbus_message_new_method_call)              \
+    CALL(dbus_message_append_args)                  \
+    CALL(dbus_message_set_auto_start)               \
+    CALL(dbus_connection_send_with_reply_and_block) \
+    CALL(dbus_message_unref)                        \
+    CALL(dbus_message_iter_init)                    \
+    CALL(dbus_message_iter_recurse)                 \
+    CALL(dbus_message_iter_next)                    \
+    CALL(dbus_message_iter_get_arg_type)            \
+    CALL(dbus_message_iter_get_basic)
+
+// The name is a declarator here, where parentheses cannot go.
+#define VANTRELLE_DECLARE_CALL(name) decltype(&::name) name = nullptr;  // NOLINT(bugprone-macro-parentheses)
+
+// What the bridge and the box's accessible objects call: GLib's main
+// context, GObject's types and signals, ATK and the bridge itself.
+struct BridgeCalls {
+    VANTRELLE_BRIDGE_CALLS(VANTRELLE_DECLARE_CALL)
+};
+
+// What asking the session bus whether accessibility is on takes.
+struct DbusCalls {
+    VANTRELLE_DBUS_CALLS(VANTRELLE_DECLARE_CALL)
+};
+
+#undef VANTRELLE_DECLARE_CALL
+
+// Each loads its libraries on the first call and stays loaded for the rest
+// of the process: GObject types cannot be unregistered. Null when a library
+// or one of its calls is missing.
+const BridgeCalls* bridgeCalls();
+const DbusCalls* dbusCalls();
+
+// Whether a screen reader or another assistive technology wants the box on
+// the accessibility bus: AT_SPI_BUS_ADDRESS names the bus, or the session
+// bus's accessibility service says it is enabled. NO_AT_BRIDGE=1 keeps it
+// off, as it keeps toolkits off. No bus is started to find out.
+bool accessibilityWanted();

@@ -1,0 +1,111 @@
+// Which words the buttons show, in which font, and in what order.
+#include "question_box/x11/labels.h"
+
+#include "question_box/x11/bidi.h"
+#include "question_box/x11/box.h"
+
+#include <algorithm>
+
+namespace {
+
+bool drawable(Display* display, const BoxFont& font, const std::u32string& text)
+{
+    if (font.xft == nullptr) {
+        return std::all_of(text.begin(), text.end(), [](char32_t c) { return c < 0x80; });
+    }
+    return std::all_of(text.begin(), text.end(),
+                       [&](char32_t c) { return XftCharExists(display, font.xft, c) == True; });
+}
+
+// The sans font at the text font's size that fontconfig finds for the
+// characters, as toolkits fall back for letters their font lacks.
+XftFont* fontFor(Display* display, int screen, const BoxFont& textFont, const std::u32string& characters)
+{
+    double pixels = 0.0;
+    if (textFont.xft == nullptr ||
+        FcPatternGetDouble(textFont.xft->pattern, FC_PIXEL_SIZE, 0, &pixels) != FcResultMatch) {
+        return nullptr;
+    }
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans"));
+    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixels);
+    FcCharSet* charset = FcCharSetCreate();
+    for (const char32_t c : characters) {
+        FcCharSetAddChar(charset, c);
+    }
+    FcPatternAddCharSet(pattern, FC_CHARSET, charset);
+    FcCharSetDestroy(charset);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = XftFontMatch(display, screen, pattern, &result);
+    FcPatternDestroy(pattern);
+    XftFont* font = match != nullptr ? XftFontOpenPattern(display, match) : nullptr;
+    if (font == nullptr && match != nullptr) {
+        FcPatternDestroy(match);
+    }
+    return font;
+}
+
+DrawnLabel drawnLabel(const ButtonLabel& label, const VisualText& visual)
+{
+    DrawnLabel drawn;
+    drawn.name = utf8(label.text);
+    drawn.visual = utf8(visual.characters);
+    if (visual.mnemonic >= 0) {
+        const auto at = static_cast<std::size_t>(visual.mnemonic);
+        drawn.mnemonicStart = static_cast<int>(utf8(visual.characters.substr(0, at)).size());
+        drawn.mnemonicLength = static_cast<int>(utf8(visual.characters.substr(at, 1)).size());
+    }
+    return drawn;
+}
+
+}  // namespace
+
+void openLabels(Display* display, int screen, const BoxFont& textFont, BoxLabels& labels)
+{
+    openLanguage(labels.language);
+    ButtonLabel label[buttonCount];
+    VisualText visual[buttonCount];
+    std::u32string drawn;  // every character the labels are drawn with
+    for (int button = 0; button < buttonCount; ++button) {
+        label[button] = languageLabel(labels.language, button, true);
+        visual[button] = visualText(label[button].text, label[button].mnemonic);
+        drawn += visual[button].characters;
+    }
+    if (!drawable(display, textFont, drawn)) {
+        labels.ownFont = fontFor(display, screen, textFont, drawn);
+        if (labels.ownFont != nullptr && !drawable(display, BoxFont{labels.ownFont, nullptr}, drawn)) {
+            XftFontClose(display, labels.ownFont);
+            labels.ownFont = nullptr;
+        }
+        if (labels.ownFont == nullptr) {
+            for (int button = 0; button < buttonCount; ++button) {
+                label[button] = languageLabel(labels.language, button, false);
+                visual[button] = visualText(label[button].text, label[button].mnemonic);
+            }
+        }
+    }
+    for (std::size_t button = 0; button < buttonCount; ++button) {
+        labels.buttons[button] = drawnLabel(label[button], visual[button]);
+    }
+    // The box reads the way its first button does.
+    labels.rightToLeft = visual[yesButton].rightToLeft;
+}
+
+void closeLabels(Display* display, BoxLabels& labels)
+{
+    if (labels.ownFont != nullptr) {
+        XftFontClose(display, labels.ownFont);
+    }
+    closeLanguage(labels.language);
+    labels = BoxLabels{};
+}
+
+const char* buttonLabel(const Box& box, int button)
+{
+    return box.labels.buttons[static_cast<std::size_t>(button)].name.c_str();
+}
+
+BoxFont labelFont(const BoxLabels& labels, const BoxFont& textFont)
+{
+    return labels.ownFont != nullptr ? BoxFont{labels.ownFont, nullptr} : textFont;
+}
