@@ -8,7 +8,7 @@ set(vantrelle_opengl_components OpenGL GLX)
 macro(vantrelle_x11_libraries)
   find_package(GLUT REQUIRED)
   find_package(X11 REQUIRED)
-  foreach(library Xft Xrandr Xinerama Xxf86vm xkbcommon)
+  foreach(library Xft Xrender Xrandr Xinerama Xxf86vm xkbcommon)
     if(NOT TARGET X11::${library})
       string(TOLOWER ${library} package)
       message(FATAL_ERROR "${library} development files not found (Debian: lib${package}-dev)")
@@ -36,11 +36,17 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/question_box.cpp
     src/question_box/x11/colours.cpp
     src/question_box/x11/draw.cpp
+    src/question_box/x11/focus.cpp
     src/question_box/x11/fonts.cpp
     src/question_box/x11/keys.cpp
     src/question_box/x11/layout.cpp
     src/question_box/x11/monitor.cpp
+    src/question_box/x11/placement.cpp
+    src/question_box/x11/scale.cpp
+    src/question_box/x11/screen_changes.cpp
+    src/question_box/x11/smooth_icon.cpp
     src/question_box/x11/wm_hints.cpp
+    src/question_box/x11/work_area.cpp
     src/question_box/x11/x_errors.cpp
     src/question_box/x11/accessibility.cpp
     src/question_box/x11/accessibility_objects.cpp
@@ -51,11 +57,12 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/labels.cpp
     src/question_box/x11/bidi.cpp
     src/question_box/x11/mirror.cpp)
-  # RandR lists the monitors a dialog is centred on; Xinerama where it has none.
+  # RandR lists the monitors a dialog is centred on and tells when they
+  # change; Xinerama where it has none. Render draws the icon's smooth edge.
   # The labels in the user's language: xkbcommon tells what a key types,
   # FriBidi orders and shapes right-to-left text.
-  target_link_libraries(${target} PRIVATE ${platform} X11::X11 X11::Xft X11::Xrandr X11::Xinerama X11::xkbcommon
-                                          PkgConfig::FriBidi)
+  target_link_libraries(${target} PRIVATE ${platform} X11::X11 X11::Xft X11::Xrender X11::Xrandr X11::Xinerama
+                                          X11::xkbcommon PkgConfig::FriBidi)
   # ATK, its AT-SPI bridge and D-Bus are opened at run time, and only when a
   # screen reader wants the box: their headers are used, their libraries not
   # linked.

@@ -2,7 +2,7 @@
 # missing, and building a preset's tree. Sourced, not run.
 
 # Building and running the program, and driving it on a private X server.
-build_packages=(cmake g++ make libglut-dev libglu1-mesa-dev libgl-dev libx11-dev libxft-dev libxtst-dev
+build_packages=(cmake g++ make libglut-dev libglu1-mesa-dev libgl-dev libx11-dev libxft-dev libxrender-dev libxtst-dev
                 libxrandr-dev libxinerama-dev libxxf86vm-dev libgl1-mesa-dri fonts-dejavu-core
                 pkgconf libatk-bridge2.0-dev libdbus-1-dev libfribidi-dev libxkbcommon-dev)
 # A virtual X server, for a machine with no display.
@@ -10,8 +10,9 @@ headless_packages=(xvfb)
 # The tests, a group a line: GoogleTest and the X client libraries they use;
 # the X servers (Xvfb; Xorg with the dummy video driver; Xwayland under
 # weston) and core fonts in several sizes; the window managers they start (xfwm4 with the session bus it
-# reads its settings over); the accessibility bus, pyatspi and Orca with
-# speech-dispatcher; the keyboard-layout and RandR tools they run; the
+# reads its settings over) and a desktop's XSETTINGS manager; the
+# accessibility bus, pyatspi and Orca with speech-dispatcher; the
+# keyboard-layout and RandR tools they run; the
 # tools that build and check the Debian package; MinGW-w64 for the Windows
 # program, the tools that render its icon, and Wine to run it; the static and
 # memory checks; Ninja's multi-config generator that the presets are built
@@ -20,7 +21,7 @@ headless_packages=(xvfb)
 # Japanese letters.
 test_packages=(libgtest-dev
                xvfb xserver-xorg-core xserver-xorg-video-dummy weston xwayland xfonts-base
-               openbox xfwm4 dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher
+               openbox xfwm4 dbus-daemon xsettingsd at-spi2-core python3-pyatspi orca speech-dispatcher
                x11-xkb-utils xkb-data x11-xserver-utils
                dpkg-dev desktop-file-utils man-db lintian appstream
                g++-mingw-w64-x86-64 librsvg2-bin icoutils wine wine64

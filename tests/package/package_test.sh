@@ -42,7 +42,7 @@ done
 
 # Dependencies come from the executable's own libraries.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libglut3.12 libx11-6 libxft2 libxrandr2 libxinerama1; do
+for library in libglut3.12 libx11-6 libxft2 libxrender1 libxrandr2 libxinerama1; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"

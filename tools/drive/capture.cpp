@@ -71,12 +71,25 @@ std::vector<Rect> areasOf(const Capture& picture, Rgb colour)
 bool findQuestionButtons(Display* display, Window box, QuestionButtons& found)
 {
     const Rgb buttonFace{0xfa, 0xfa, 0xfa};
+    const Rgb focusRing{0x34, 0x65, 0xa4};
     const Rect where = geometryOnRoot(display, box);
-    const std::vector<Rect> faces = areasOf(Capture(display, where), buttonFace);
+    const Capture picture(display, where);
+    const std::vector<Rect> faces = areasOf(picture, buttonFace);
     if (faces.size() != 2) {
         return false;
     }
+    // The ring lies inside the face, a line of it away from the border.
+    const auto ringIn = [&](const Rect& face) {
+        for (int y = face.y; y < face.y + face.height; ++y) {
+            for (int x = face.x; x < face.x + face.width; ++x) {
+                if (picture.at(x, y) == focusRing) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
     auto onRoot = [&](Rect r) { return Rect{r.x + where.x, r.y + where.y, r.width, r.height}; };
-    found = {box, onRoot(faces[0]), onRoot(faces[1])};
+    found = {box, onRoot(faces[0]), onRoot(faces[1]), ringIn(faces[0]), ringIn(faces[1])};
     return true;
 }

@@ -14,3 +14,4 @@
 #include "wait.h"             // waiting with deadlines
 #include "window_managers.h"  // openbox, xfwm4, and closing windows as they do
 #include "window_tree.h"      // the window tree and window properties
+#include "xsettings.h"        // a desktop's XSETTINGS manager

@@ -37,11 +37,14 @@ private:
 std::string triangleProblem(const Capture& picture);
 
 // The question box's window and its two buttons in root coordinates, found
-// on screen by their face colour: Yes left, No right.
+// on screen by their face colour: Yes left, No right; and which of them
+// shows the focus ring, drawn while the box holds the keyboard.
 struct QuestionButtons {
     Window window = None;
     Rect yes;
     Rect no;
+    bool ringOnYes = false;
+    bool ringOnNo = false;
 };
 
 // True once both buttons are drawn.

@@ -25,9 +25,12 @@ Window findQuestion(Display* display)
 
 bool waitForQuestion(Display* display, std::chrono::milliseconds timeout, QuestionButtons& box)
 {
+    // The box draws itself once mapped, and its ring once the focus it
+    // takes or is given has come.
     return waitFor(display, timeout, [&] {
         const Window w = findQuestion(display);
-        return w != None && findQuestionButtons(display, w, box);
+        return w != None && findQuestionButtons(display, w, box) &&
+               (box.ringOnYes || box.ringOnNo || focusedWindow(display) != w);
     });
 }
 

@@ -10,6 +10,7 @@ struct BoxRect {
     int x, y, width, height;
 
     bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    bool operator==(const BoxRect& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
 };
 
 // Text is drawn with Xft where fontconfig finds a font, and with a core font
@@ -21,6 +22,14 @@ struct BoxFont {
 
 enum BoxButton { yesButton, noButton, buttonCount };
 
+// A monitor in root coordinates, with RandR's name for it where it has one.
+struct BoxMonitor {
+    BoxRect area{};
+    Atom name = None;
+
+    bool operator==(const BoxMonitor& o) const { return area == o.area && name == o.name; }
+};
+
 // A run of characters to draw: one line of the wrapped text, within the text
 // the box was given, or a label.
 struct TextLine {
@@ -31,7 +40,7 @@ struct TextLine {
 constexpr int maxTextLines = 32;
 
 // Every measure derives from the text font's line height, so the box grows
-// with the font, and with it with the Xft.dpi resource.
+// with the font, and with it with the box's dpi.
 struct BoxLayout {
     int width = 0;
     int height = 0;
@@ -59,6 +68,16 @@ enum Colour {
     colourCount
 };
 
+// What the box watches on the desktop while it is up, to follow its screens
+// and its scale.
+struct DesktopWatch {
+    int randrEventBase = -1;        // where the server has RandR 1.2, whose notifications tell of screen changes
+    Atom settingsSelection = None;  // owned by the screen's XSETTINGS manager
+    Atom settingsProperty = None;   // the settings, on the manager's window
+    Atom manager = None;            // announces a new manager on the root
+    Window settingsOwner = None;    // the manager's window, while there is one
+};
+
 class BoxAccessibility;
 
 // Everything the box holds while it is up. What is opened on the connection
@@ -78,21 +97,30 @@ struct Box {
     int coloursAllocated = 0;  // in the colour table's order
     Atom deleteWindow = None;  // what a window manager's close request names
 
-    BoxRect monitor{};
+    const char* text = nullptr;  // the question, laid out again when the screen or scale changes
+    double dpi = 0.0;            // as the desktop gives it; 0 where it gives none, and fonts keep their own
+    DesktopWatch desktop;
+    Picture picture = None;  // the window for the Render extension, which draws the icon's smooth edge
+
+    BoxMonitor monitor;
+    BoxRect area{};  // the monitor's work area, which the box is centred in
     BoxLayout layout;
     int windowWidth = 0;  // the size the content is laid out in the middle of
     int windowHeight = 0;
 
     int focused = yesButton;
-    int pressed = -1;        // the button the mouse went down on, or -1
-    bool pointerIn = false;  // whether the pointer is still on that button
+    bool hasKeyboard = false;  // the focus ring shows only then, as the keys go elsewhere otherwise
+    int pressed = -1;          // the button the mouse went down on, or -1
+    bool pointerIn = false;    // whether the pointer is still on that button
 
     BoxAccessibility* accessibility = nullptr;  // on the accessibility bus, where a screen reader wants it
 };
 
-// fonts.cpp: the text font, sized for the screen's Xft.dpi; false where the
-// server has none at all.
+// fonts.cpp: the text font, sized for the box's dpi; false where the server
+// has none at all.
 bool openTextFont(Box& box);
+// The text font again at a new dpi; the old one stays where none opens.
+bool reopenTextFont(Box& box);
 // The icon's "?" font, wanted only for the first drawing, so that it can be
 // opened while the box is on its way to the screen. The text font stands in
 // where it is missing.
@@ -128,9 +156,52 @@ void mirrorLayout(BoxLayout& layout);
 // monitor.cpp: the monitor a dialog belongs on, in root coordinates: the one
 // holding the pointer, else the primary one; the whole screen where the
 // server tells of no monitors.
-BoxRect dialogMonitor(Display* display, int screen);
+BoxMonitor dialogMonitor(Display* display, int screen);
+// After the screens changed, the monitor a dialog that was on `before`
+// belongs on: that one, where it is still there, maybe moved or resized;
+// else the one holding (x, y), else the primary one.
+BoxMonitor monitorAfterChange(Display* display, int screen, const BoxMonitor& before, int x, int y);
 // Centred on the monitor, and moved onto it where it would stick out.
 BoxRect placeOnMonitor(const BoxRect& monitor, int width, int height);
+
+// work_area.cpp: the part of the monitor that the window manager leaves
+// free of panels and docks (_NET_WORKAREA); the whole monitor where it
+// publishes none.
+BoxRect workArea(Display* display, int screen, const BoxRect& monitor);
+
+// placement.cpp: lays the box out for the work area of its monitor, at first
+// and again whenever the monitor or the scale changes.
+void layOutForMonitor(Box& box);
+// The box's window centred in that area; where it is up, it is moved and
+// sized there, its size hints first so that a window manager allows it.
+BoxRect boxPlace(const Box& box);
+void moveIntoPlace(Box& box);
+
+// screen_changes.cpp: asks for RandR's notifications of monitors switched
+// on, off or resized.
+void watchScreens(Box& box);
+// Takes such a notification, and moves the box onto a monitor that is there
+// when its own has gone or changed. False for other events.
+bool followScreens(Box& box, XEvent& event);
+
+// scale.cpp: the box's dpi, from the Xft.dpi resource or else from the
+// desktop's XSETTINGS (Xft/DPI, Gdk/WindowScalingFactor), and the watch on
+// both, so that a change while the box is up lays it out again.
+void watchScale(Box& box);
+// Takes an event that may tell of a new scale. False for other events.
+bool followScale(Box& box, const XEvent& event);
+// A measure of so many pixels at 96 dpi, at the box's scale; at least one.
+int scaled(const Box& box, int pixelsAt96);
+
+// focus.cpp: notes whether the box holds the keyboard; true when the focus
+// ring must be drawn again for it.
+bool followFocus(Box& box, const XFocusChangeEvent& event);
+
+// smooth_icon.cpp: fills the icon's disc with an antialiased edge through
+// the Render extension, or as a plain arc where the server has none; its
+// picture of the window goes with releaseSmoothDrawing().
+void fillSmoothDisc(Box& box, const BoxRect& bounds, Colour colour);
+void releaseSmoothDrawing(Box& box);
 
 // draw.cpp: the whole box, as its state says.
 void drawBox(Box& box);
@@ -147,6 +218,8 @@ KeySym typedKeysym(Display* display, XKeyEvent& event);
 // process's host and id, and asks for close requests; returns the atom they
 // come with.
 Atom describeDialog(Display* display, Window window, const char* caption, const BoxRect& place);
+// The fixed size and place again, for a box laid out anew.
+void describeNewPlace(Display* display, Window window, const BoxRect& place);
 
 // x_errors.cpp: says on standard error, in one line, that the question
 // cannot be shown and why; a detail, where given, follows the reason in quotes.

@@ -17,12 +17,23 @@ void drawText(Box& box, const BoxFont& font, Colour colour, int x, int baseline,
     XDrawString(box.display, box.window, box.gc, x, baseline, line.text, line.length);
 }
 
+// A frame of the given width along the inside of r.
+void frameInside(Box& box, const BoxRect& r, int width, Colour colour)
+{
+    XSetForeground(box.display, box.gc, box.colours[colour].pixel);
+    const auto fill = [&box](int x, int y, int w, int h) {
+        XFillRectangle(box.display, box.window, box.gc, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    };
+    fill(r.x, r.y, r.width, width);
+    fill(r.x, r.y + r.height - width, r.width, width);
+    fill(r.x, r.y, width, r.height);
+    fill(r.x + r.width - width, r.y, width, r.height);
+}
+
 void drawIcon(Box& box)
 {
     const BoxRect& icon = box.layout.icon;
-    XSetForeground(box.display, box.gc, box.colours[iconDisc].pixel);
-    XFillArc(box.display, box.window, box.gc, icon.x, icon.y, static_cast<unsigned>(icon.width),
-             static_cast<unsigned>(icon.height), 0, 360 * 64);
+    fillSmoothDisc(box, icon, iconDisc);
 
     const BoxFont& mark = isOpen(box.markFont) ? box.markFont : box.textFont;
     const TextLine questionMark{"?", 1};
@@ -38,15 +49,14 @@ void drawButton(Box& box, int button)
     XSetForeground(box.display, box.gc, box.colours[sunken ? buttonPressed : buttonFace].pixel);
     XFillRectangle(box.display, box.window, box.gc, r.x, r.y, static_cast<unsigned>(r.width),
                    static_cast<unsigned>(r.height));
-    XSetForeground(box.display, box.gc, box.colours[buttonBorder].pixel);
-    XDrawRectangle(box.display, box.window, box.gc, r.x, r.y, static_cast<unsigned>(r.width - 1),
-                   static_cast<unsigned>(r.height - 1));
-    if (box.focused == button) {
-        XSetForeground(box.display, box.gc, box.colours[focusRing].pixel);
-        XSetLineAttributes(box.display, box.gc, 2, LineSolid, CapButt, JoinMiter);
-        XDrawRectangle(box.display, box.window, box.gc, r.x + 2, r.y + 2, static_cast<unsigned>(r.width - 5),
-                       static_cast<unsigned>(r.height - 5));
-        XSetLineAttributes(box.display, box.gc, 0, LineSolid, CapButt, JoinMiter);
+    // The border, then a line of the face, then the ring, each as wide as
+    // the scale makes it.
+    const int border = scaled(box, 1);
+    frameInside(box, r, border, buttonBorder);
+    if (box.focused == button && box.hasKeyboard) {
+        const int inset = border + scaled(box, 1);
+        frameInside(box, {r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset}, scaled(box, 2),
+                    focusRing);
     }
 
     const DrawnLabel& drawn = box.labels.buttons[static_cast<std::size_t>(button)];

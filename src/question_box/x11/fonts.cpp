@@ -3,17 +3,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
 
 namespace {
-
-double screenDpi(Display* display)
-{
-    const char* resource = XGetDefault(display, "Xft", "dpi");
-    const double dpi = resource != nullptr ? std::strtod(resource, nullptr) : 0.0;
-    return dpi > 0.0 ? dpi : 96.0;
-}
 
 BoxFont openFont(Display* display, int screen, const char* xftName, int corePixels)
 {
@@ -45,13 +37,36 @@ void closeFont(Display* display, BoxFont& font)
     font = BoxFont{};
 }
 
+// Where the desktop gives no dpi, Xft takes the screen's own resolution, and
+// the core font the 13 pixels it has at 96 dpi. A whole dpi is written the
+// same in every locale.
+BoxFont textFontFor(const Box& box)
+{
+    char xftName[64] = "sans-10";
+    if (box.dpi > 0.0) {
+        std::snprintf(xftName, sizeof xftName, "sans-10:dpi=%ld", std::lround(box.dpi));
+    }
+    const int corePixels = static_cast<int>(std::lround(13.0 * (box.dpi > 0.0 ? box.dpi : 96.0) / 96.0));
+    return openFont(box.display, box.screen, xftName, corePixels);
+}
+
 }  // namespace
 
 bool openTextFont(Box& box)
 {
-    const int textPixels = static_cast<int>(std::lround(13.0 * screenDpi(box.display) / 96.0));
-    box.textFont = openFont(box.display, box.screen, "sans-10", textPixels);
+    box.textFont = textFontFor(box);
     return isOpen(box.textFont);
+}
+
+bool reopenTextFont(Box& box)
+{
+    const BoxFont font = textFontFor(box);
+    if (!isOpen(font)) {
+        return false;
+    }
+    closeFonts(box);
+    box.textFont = font;
+    return true;
 }
 
 // Where fontconfig found no text font it finds no bold one either, and the

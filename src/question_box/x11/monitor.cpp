@@ -4,21 +4,27 @@
 #include "question_box/x11/box.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 
 namespace {
 
-struct Pointer {
+struct Point {
     bool known = false;
     int x = 0;
     int y = 0;
 };
 
-Pointer pointerOn(Display* display, Window root)
+struct Monitors {
+    std::vector<BoxMonitor> list;
+    int primary = 0;  // its index, where the list has any
+};
+
+Point pointerOn(Display* display, Window root)
 {
-    Pointer pointerAt;
+    Point pointerAt;
     Window rootReturn = None;
     Window child = None;
     int winX = 0;
@@ -29,14 +35,9 @@ Pointer pointerOn(Display* display, Window root)
     return pointerAt;
 }
 
-bool holds(const BoxRect& monitor, const Pointer& pointerAt)
-{
-    return pointerAt.known && monitor.contains(pointerAt.x, pointerAt.y);
-}
-
 // Monitors as RandR 1.5 lists them, which covers both several outputs and
 // monitors that xrandr --setmonitor made up.
-bool randrMonitor(Display* display, Window root, const Pointer& pointerAt, BoxRect& chosen)
+bool randrMonitors(Display* display, Window root, Monitors& found)
 {
     int eventBase = 0;
     int errorBase = 0;
@@ -51,26 +52,18 @@ bool randrMonitor(Display* display, Window root, const Pointer& pointerAt, BoxRe
     if (monitors == nullptr) {
         return false;
     }
-    int pick = -1;
     for (int i = 0; i < count; ++i) {
-        const BoxRect r{monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height};
-        if (holds(r, pointerAt)) {
-            pick = i;
-            break;
+        if (monitors[i].primary != 0) {
+            found.primary = i;
         }
-        if (monitors[i].primary != 0 || pick < 0) {
-            pick = i;
-        }
-    }
-    if (pick >= 0) {
-        chosen = {monitors[pick].x, monitors[pick].y, monitors[pick].width, monitors[pick].height};
+        found.list.push_back({{monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height}, monitors[i].name});
     }
     XRRFreeMonitors(monitors);
-    return pick >= 0;
+    return !found.list.empty();
 }
 
 // Xinerama has no primary screen; its first one stands in for it.
-bool xineramaMonitor(Display* display, const Pointer& pointerAt, BoxRect& chosen)
+bool xineramaMonitors(Display* display, Monitors& found)
 {
     int eventBase = 0;
     int errorBase = 0;
@@ -82,31 +75,49 @@ bool xineramaMonitor(Display* display, const Pointer& pointerAt, BoxRect& chosen
     if (screens == nullptr) {
         return false;
     }
-    int pick = count > 0 ? 0 : -1;
     for (int i = 0; i < count; ++i) {
-        if (holds({screens[i].x_org, screens[i].y_org, screens[i].width, screens[i].height}, pointerAt)) {
-            pick = i;
-            break;
-        }
-    }
-    if (pick >= 0) {
-        chosen = {screens[pick].x_org, screens[pick].y_org, screens[pick].width, screens[pick].height};
+        found.list.push_back({{screens[i].x_org, screens[i].y_org, screens[i].width, screens[i].height}, None});
     }
     XFree(screens);
-    return pick >= 0;
+    return !found.list.empty();
+}
+
+Monitors monitorsOf(Display* display, int screen)
+{
+    Monitors found;
+    const Window root = RootWindow(display, screen);
+    if (!randrMonitors(display, root, found) && !xineramaMonitors(display, found)) {
+        found.list.push_back({{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)}, None});
+    }
+    return found;
+}
+
+// The monitor holding the point, else the primary one.
+BoxMonitor monitorHolding(const Monitors& monitors, const Point& point)
+{
+    const auto holding = std::find_if(monitors.list.begin(), monitors.list.end(), [&point](const BoxMonitor& m) {
+        return point.known && m.area.contains(point.x, point.y);
+    });
+    return holding != monitors.list.end() ? *holding : monitors.list[static_cast<size_t>(monitors.primary)];
 }
 
 }  // namespace
 
-BoxRect dialogMonitor(Display* display, int screen)
+BoxMonitor dialogMonitor(Display* display, int screen)
 {
-    const Window root = RootWindow(display, screen);
-    const Pointer pointerAt = pointerOn(display, root);
-    BoxRect chosen{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
-    if (!randrMonitor(display, root, pointerAt, chosen)) {
-        xineramaMonitor(display, pointerAt, chosen);
-    }
-    return chosen;
+    return monitorHolding(monitorsOf(display, screen), pointerOn(display, RootWindow(display, screen)));
+}
+
+// RandR names its monitors after their outputs, and a name stays with its
+// monitor when it is resized or moved. Monitors without a name are told by
+// their place and size alone.
+BoxMonitor monitorAfterChange(Display* display, int screen, const BoxMonitor& before, int x, int y)
+{
+    const Monitors monitors = monitorsOf(display, screen);
+    const auto same = std::find_if(monitors.list.begin(), monitors.list.end(), [&before](const BoxMonitor& m) {
+        return before.name != None ? m.name == before.name : m.area == before.area;
+    });
+    return same != monitors.list.end() ? *same : monitorHolding(monitors, {true, x, y});
 }
 
 BoxRect placeOnMonitor(const BoxRect& monitor, int width, int height)

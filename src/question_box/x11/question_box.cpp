@@ -19,9 +19,9 @@ bool createWindow(Box& box, XErrorScope& errors, const char* caption)
 {
     XSetWindowAttributes attributes{};
     attributes.background_pixel = box.colours[background].pixel;
-    attributes.event_mask =
-        ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask | StructureNotifyMask;
-    const BoxRect place = placeOnMonitor(box.monitor, box.layout.width, box.layout.height);
+    attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask |
+                            StructureNotifyMask | FocusChangeMask;
+    const BoxRect place = boxPlace(box);
     const unsigned long request = XNextRequest(box.display);
     box.window = XCreateWindow(box.display, RootWindow(box.display, box.screen), place.x, place.y,
                                static_cast<unsigned>(place.width), static_cast<unsigned>(place.height), 0,
@@ -41,6 +41,9 @@ bool openBox(Box& box, XErrorScope& errors, const char* caption, const char* tex
     box.screen = DefaultScreen(box.display);
     box.visual = DefaultVisual(box.display, box.screen);
     box.colormap = DefaultColormap(box.display, box.screen);
+    box.text = text;
+    watchScale(box);
+    watchScreens(box);
     if (!openTextFont(box)) {
         reportFailure(caption, "no usable font");
         return false;
@@ -50,12 +53,8 @@ bool openBox(Box& box, XErrorScope& errors, const char* caption, const char* tex
         return false;
     }
     box.monitor = dialogMonitor(box.display, box.screen);
-    // Half a line each side leaves room for a window manager's frame.
-    const int line = ascent(box.textFont) + descent(box.textFont);
     openLabels(box.display, box.screen, box.textFont, box.labels);
-    box.layout = layOut(box.display, box.textFont, text, box.monitor.width - line, box.labels);
-    box.windowWidth = box.layout.width;
-    box.windowHeight = box.layout.height;
+    layOutForMonitor(box);
     if (!createWindow(box, errors, caption)) {
         reportFailure(caption, "cannot create its window");
         return false;
@@ -73,6 +72,7 @@ void closeBox(Box& box)
     if (box.draw != nullptr) {
         XftDrawDestroy(box.draw);
     }
+    releaseSmoothDrawing(box);
     freeColours(box);
     closeLabels(box.display, box.labels);
     closeFonts(box);
@@ -155,6 +155,13 @@ bool keepContentInTheMiddle(Box& box, int width, int height)
 
 Answer handle(Box& box, XEvent& event)
 {
+    // Events of other windows tell of the desktop: its screens and its scale.
+    if (event.xany.window != box.window) {
+        if (!followScreens(box, event)) {
+            followScale(box, event);
+        }
+        return Answer::pending;
+    }
     bool redraw = false;
     Answer answer = Answer::pending;
     switch (event.type) {
@@ -163,6 +170,10 @@ Answer handle(Box& box, XEvent& event)
         break;
     case MapNotify:
         takeFocusIfUnmanaged(box);
+        break;
+    case FocusIn:
+    case FocusOut:
+        redraw = followFocus(box, event.xfocus);
         break;
     case ConfigureNotify:
         redraw = keepContentInTheMiddle(box, event.xconfigure.width, event.xconfigure.height);

@@ -120,3 +120,8 @@ Atom describeDialog(Display* display, Window window, const char* caption, const 
     XSetWMProtocols(display, window, &dialog.atoms[wmDeleteWindow], 1);
     return dialog.atoms[wmDeleteWindow];
 }
+
+void describeNewPlace(Display* display, Window window, const BoxRect& place)
+{
+    describePlace({display, window, {}}, place);
+}

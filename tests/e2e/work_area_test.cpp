@@ -1,0 +1,184 @@
+// The question box beside a desktop's panel: centred in the work area that
+// the window manager leaves free of it, not over the whole screen.
+
+#include "case_name.h"
+#include "session.h"
+#include "under_test.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string describe(const Rect& r)
+{
+    return std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.x) + "+" +
+           std::to_string(r.y);
+}
+
+bool inside(const Rect& inner, const Rect& outer)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+// The room a panel takes from each edge of the screen, as
+// _NET_WM_STRUT_PARTIAL gives it.
+struct Strut {
+    long left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// A dock of the test's own at its place, taking the strut's room from the
+// edges of the screen, as a desktop's panel does.
+Window mapDock(Display* d, const Rect& place, const Strut& strut)
+{
+    const Window dock =
+        XCreateSimpleWindow(d, DefaultRootWindow(d), place.x, place.y, static_cast<unsigned>(place.width),
+                            static_cast<unsigned>(place.height), 0, 0, BlackPixel(d, DefaultScreen(d)));
+    // Panels say where they go, or a window manager places them as it likes.
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = place.x;
+    hints.y = place.y;
+    hints.width = place.width;
+    hints.height = place.height;
+    XSetWMNormalHints(d, dock, &hints);
+    const Atom dockType = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(d, dock, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dockType), 1);
+    // Each edge's room, then the stretch of that edge the dock covers: left
+    // and right from the top down, top and bottom from the left across.
+    const long top = place.y;
+    const long bottom = place.y + place.height - 1;
+    const long left = place.x;
+    const long right = place.x + place.width - 1;
+    const long partial[12] = {strut.left, strut.right, strut.top, strut.bottom, top,  bottom,
+                              top,        bottom,      left,      right,        left, right};
+    XChangeProperty(d, dock, XInternAtom(d, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(partial), 12);
+    XChangeProperty(d, dock, XInternAtom(d, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(partial), 4);
+    XMapWindow(d, dock);
+    XSync(d, False);
+    return dock;
+}
+
+// The first desktop's work area as the window manager publishes it.
+Rect publishedWorkArea(Display* d)
+{
+    const std::vector<unsigned long> area = property32(d, DefaultRootWindow(d), "_NET_WORKAREA", XA_CARDINAL);
+    if (area.size() < 4) {
+        return {};
+    }
+    return {static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]), static_cast<int>(area[3])};
+}
+
+bool same(const Rect& a, const Rect& b)
+{
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+enum class Manager { openbox, xfwm4 };
+
+struct PanelCase {
+    const char* name;
+    XServer::Kind kind;
+    Manager manager;
+    Rect dock;
+    Strut strut;
+    Rect published;  // the work area the window manager publishes for it
+    int pointerX;    // the box comes up on the monitor holding the pointer
+    Rect workArea;   // that monitor's share of the published one
+};
+
+class Panels : public Session, public testing::WithParamInterface<PanelCase> {
+protected:
+    void SetUp() override
+    {
+        startServer(GetParam().kind);
+        startWindowManager(GetParam().manager == Manager::openbox ? WindowManager::openbox : WindowManager::xfwm4);
+    }
+};
+
+// The frame is what a user sees centred. It is checked across the panel's
+// side: openbox puts a centred frame lower than the middle by about its
+// title bar, so a left or right panel tells there.
+TEST_P(Panels, CentreTheBoxInTheWorkAreaBesideThem)
+{
+    const PanelCase& c = GetParam();
+    mapDock(d, c.dock, c.strut);
+    Rect published;
+    ASSERT_TRUE(waitFor(d, 20s, [&] { return same(published = publishedWorkArea(d), c.published); }))
+        << "the window manager publishes the work area " << describe(published);
+
+    movePointer(d, c.pointerX, 300);
+    startAndWaitForQuestion({ASK_QUESTION_EXECUTABLE});
+    const bool across = c.strut.left > 0 || c.strut.right > 0;
+    const Rect& area = c.workArea;
+    Rect frame;
+    const auto centred = [&] {
+        const Window top = topLevelOf(d, box.window);
+        if (top == box.window || top == None) {
+            return false;
+        }
+        frame = geometryOnRoot(d, top);
+        const int off = across ? frame.x + frame.width / 2 - (area.x + area.width / 2)
+                               : frame.y + frame.height / 2 - (area.y + area.height / 2);
+        return inside(frame, area) && std::abs(off) <= 3;
+    };
+    EXPECT_TRUE(waitFor(d, 10s, centred)) << "frame " << describe(frame) << " in the work area " << describe(area);
+    typeKey(d, "Escape");
+    expectAnswer("no");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, Panels,
+                         testing::Values(PanelCase{"TopPanelUnderXfwm4",
+                                                   XServer::Kind::xvfb,
+                                                   Manager::xfwm4,
+                                                   {0, 0, 1024, 120},
+                                                   {0, 0, 120, 0},
+                                                   {0, 120, 1024, 648},
+                                                   500,
+                                                   {0, 120, 1024, 648}},
+                                         PanelCase{"BottomPanelUnderXfwm4",
+                                                   XServer::Kind::xvfb,
+                                                   Manager::xfwm4,
+                                                   {0, 648, 1024, 120},
+                                                   {0, 0, 0, 120},
+                                                   {0, 0, 1024, 648},
+                                                   500,
+                                                   {0, 0, 1024, 648}},
+                                         PanelCase{"LeftPanelUnderOpenbox",
+                                                   XServer::Kind::xvfb,
+                                                   Manager::openbox,
+                                                   {0, 0, 240, 768},
+                                                   {240, 0, 0, 0},
+                                                   {240, 0, 784, 768},
+                                                   500,
+                                                   {240, 0, 784, 768}},
+                                         PanelCase{"RightPanelUnderOpenbox",
+                                                   XServer::Kind::xvfb,
+                                                   Manager::openbox,
+                                                   {784, 0, 240, 768},
+                                                   {0, 240, 0, 0},
+                                                   {0, 0, 784, 768},
+                                                   500,
+                                                   {0, 0, 784, 768}},
+                                         // One area for both monitors together; the box takes the right one's share.
+                                         PanelCase{"RightPanelOfTwoMonitorsUnderOpenbox",
+                                                   XServer::Kind::xorgTwoMonitors,
+                                                   Manager::openbox,
+                                                   {2360, 0, 200, 1024},
+                                                   {0, 200, 0, 0},
+                                                   {0, 0, 2360, 1024},
+                                                   2000,
+                                                   {1280, 0, 1080, 1024}}),
+                         CaseName());
+
+}  // namespace
