@@ -41,16 +41,25 @@ std::string describe(const Rect& r)
 
 struct MonitorCase {
     const char* name;
-    int pointerX;
-    Rect monitor;
+    XServer::Kind server;
+    std::vector<std::vector<std::string>> setUp;  // commands run on the server first
+    int pointerX;                                 // and 512 down
+    Rect monitor;                                 // the box's
 };
 
 class TwoMonitors : public Desktop, public testing::WithParamInterface<MonitorCase> {
 protected:
-    void SetUp() override { startServer(XServer::Kind::xorgTwoMonitors); }
+    void SetUp() override
+    {
+        startServer(GetParam().server);
+        for (const std::vector<std::string>& command : GetParam().setUp) {
+            ASSERT_EQ(runOn(*server, command), "");
+        }
+    }
 };
 
-// With no window manager the box's own placement is all there is.
+// With no window manager the box's own placement is all there is. Where no
+// monitor holds the pointer, the primary one takes the box.
 TEST_P(TwoMonitors, CentreTheBoxOnTheMonitorHoldingThePointer)
 {
     movePointer(d, GetParam().pointerX, 512);
@@ -64,10 +73,24 @@ TEST_P(TwoMonitors, CentreTheBoxOnTheMonitorHoldingThePointer)
     expectAnswer("no");
 }
 
-INSTANTIATE_TEST_SUITE_P(Monitors, TwoMonitors,
-                         testing::Values(MonitorCase{"PointerOnTheLeft", 300, {0, 0, 1280, 1024}},
-                                         MonitorCase{"PointerOnTheRight", 2200, {1280, 0, 1280, 1024}}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Monitors, TwoMonitors,
+    testing::Values(
+        MonitorCase{"PointerOnTheLeft", XServer::Kind::xorgTwoMonitors, {}, 300, {0, 0, 1280, 1024}},
+        MonitorCase{"PointerOnTheRight", XServer::Kind::xorgTwoMonitors, {}, 2200, {1280, 0, 1280, 1024}},
+        // The right monitor made the primary one, and the left
+        // one cut down to its top 400 rows: below them the
+        // pointer is on neither.
+        MonitorCase{"PointerOnNoneGoesToThePrimary",
+                    XServer::Kind::xorgTwoMonitors,
+                    {{"xrandr", "--output", "DUMMY1", "--primary"},
+                     {"xrandr", "--setmonitor", "top-left", "1280/340x400/106+0+0", "DUMMY0"}},
+                    300,
+                    {1280, 0, 1280, 1024}},
+        // Xinerama's screens alone tell of the monitors there.
+        MonitorCase{
+            "XineramaWithoutRandrPointerOnTheRight", XServer::Kind::xorgXinerama, {}, 1500, {1024, 0, 1024, 768}}),
+    CaseName());
 
 // ---- Keyboard groups ------------------------------------------------------
 
@@ -131,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                     GroupCase{"UsWithRussianActiveY", "us,ru", 1, {"y"}, "yes"},
                     // Latin letters count as typed: German has y and z swapped.
                     GroupCase{"UsWithGermanActiveZKeyTypesY", "us,de", 1, {"z"}, "yes"},
+                    // and the key of the US y, a z there, answers nothing, though the US group has y on it.
+                    GroupCase{"UsWithGermanActiveYKeyTypesZ", "us,de", 1, {"y", "n"}, "no"},
                     GroupCase{"GermanYKeyTypesZ", "de", 0, {"y", "n"}, "no"}),
     CaseName());
 
@@ -138,20 +163,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ScreenCase {
     const char* name;
-    int width;
+    int width;  // 0: just as wide as the box is where its text takes one line
     int height;
     int dpi;
 };
 
+// A line of text as drawn: the first row of its ink, and the column where
+// that ink begins, both within the box.
+struct DrawnLine {
+    int top;
+    int left;
+};
+
 // What a look at the drawn box tells: its place, its buttons, how many dark
 // text pixels lie outside the buttons (the same for the same words in the
-// same font however they are wrapped), and how many rows they span.
+// same font however they are wrapped), how many rows they span, and the
+// lines they make, told apart by the empty rows between them.
 struct DrawnBox {
     Rect where;
     QuestionButtons buttons;
     long ink = 0;
     int inkTop = INT_MAX;
     int inkBottom = -1;
+    std::vector<DrawnLine> lines;
 };
 
 bool dark(Rgb c)
@@ -190,7 +224,9 @@ protected:
         }
         EXPECT_TRUE(waitFor(d, 20s, [&] { return findQuestionButtons(d, w, seen.buttons); })) << "no buttons drawn";
         const Capture picture(d, seen.where);
+        bool inLine = false;
         for (int y = 0; y < seen.where.height; ++y) {
+            int left = -1;
             for (int x = 0; x < seen.where.width; ++x) {
                 const int rootX = x + seen.where.x;
                 const int rootY = y + seen.where.y;
@@ -199,8 +235,15 @@ protected:
                     ++seen.ink;
                     seen.inkTop = std::min(seen.inkTop, y);
                     seen.inkBottom = std::max(seen.inkBottom, y);
+                    left = left < 0 ? x : left;
                 }
             }
+            if (left >= 0 && !inLine) {
+                seen.lines.push_back({y, left});
+            } else if (left >= 0) {
+                seen.lines.back().left = std::min(seen.lines.back().left, left);
+            }
+            inLine = left >= 0;
         }
         typeKey(d, "n");
         EXPECT_TRUE(program->waitForExit(10s));
@@ -213,7 +256,8 @@ TEST_P(SmallScreens, WrapTheTextAndKeepTheWholeBoxOnScreen)
     const ScreenCase& c = GetParam();
     const DrawnBox roomy = look(1024, 768, c.dpi);
     ASSERT_GT(roomy.ink, 0);
-    const DrawnBox small = look(c.width, c.height, c.dpi);
+    const int width = c.width > 0 ? c.width : roomy.where.width;
+    const DrawnBox small = look(width, c.height, c.dpi);
     if (HasFailure()) {
         return;
     }
@@ -228,11 +272,32 @@ TEST_P(SmallScreens, WrapTheTextAndKeepTheWholeBoxOnScreen)
     }
     // Every word drawn, none cut: as much text as in one line on a large screen.
     EXPECT_NEAR(static_cast<double>(small.ink), static_cast<double>(roomy.ink), static_cast<double>(roomy.ink) * 0.03);
+
+    ASSERT_GE(small.lines.size(), 2U);
+    const int line = small.lines[1].top - small.lines[0].top;
+    // Half a line at each edge at least, where a window manager's frame goes
+    // (a pixel less, for the glyphs' own tops).
+    const int right = width - small.where.x - small.where.width;
+    EXPECT_GE(small.where.x, (line - 1) / 2) << "box " << describe(small.where) << " on a screen " << width << " wide";
+    EXPECT_GE(right, (line - 1) / 2) << "box " << describe(small.where) << " on a screen " << width << " wide";
+    // Each line starts where the first does, with no space before its first word.
+    for (const DrawnLine& drawn : small.lines) {
+        EXPECT_NEAR(drawn.left, small.lines[0].left, 1) << "the line at row " << drawn.top;
+    }
+    // The buttons sit at the box's right, as far in from it as from its
+    // bottom, each at least four lines wide (the face and its one-pixel border).
+    const Rect& no = small.buttons.no;
+    EXPECT_EQ(small.where.x + small.where.width - (no.x + no.width),
+              small.where.y + small.where.height - (no.y + no.height));
+    for (const Rect& button : {small.buttons.yes, small.buttons.no}) {
+        EXPECT_GE(button.width + 2, 4 * (line - 1)) << "lines " << line << " px apart";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SmallScreens,
                          testing::Values(ScreenCase{"At320x240", 320, 240, 96},
-                                         ScreenCase{"At640x480AndDoubleDpi", 640, 480, 192}),
+                                         ScreenCase{"At640x480AndDoubleDpi", 640, 480, 192},
+                                         ScreenCase{"AsWideAsTheBoxWouldBe", 0, 480, 96}),
                          CaseName());
 
 // ---- Window managers ------------------------------------------------------
@@ -281,10 +346,8 @@ TEST_F(Desktop, ReturnAnswersAfterTheWindowManagerIsReplaced)
     ASSERT_EQ(failure, "");
     ASSERT_TRUE(waitFor(d, 20s, [&] {
         const Window frame = topLevelOf(d, box.window);
-        return frame != None && frame != box.window && frame != oldFrame;
-    })) << "the box was not framed again";
-    // The focus comes soon after the frame, if it comes; Return tells.
-    waitFor(d, 10s, [&] { return focusedWindow(d) == box.window; });
+        return frame != None && frame != box.window && frame != oldFrame && focusedWindow(d) == box.window;
+    })) << "the box was not framed again and given the keyboard";
     typeKey(d, "Return");
     expectAnswer("yes");
 }

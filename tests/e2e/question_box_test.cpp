@@ -155,7 +155,21 @@ struct FontCase {
     double growth;  // at least
 };
 
-class FontSize : public QuestionBox, public testing::WithParamInterface<FontCase> {
+// Box widths at each font size, from one run of the box each.
+class FontSizing : public QuestionBox {
+protected:
+    int boxWidth(const std::vector<std::string>& environment)
+    {
+        start({ASK_QUESTION_EXECUTABLE}, environment);
+        waitForQuestion();
+        const int width = geometryOnRoot(d, box.window).width;
+        typeKey(d, "n");
+        EXPECT_TRUE(program->waitForExit(10s));
+        return width;
+    }
+};
+
+class FontSize : public FontSizing, public testing::WithParamInterface<FontCase> {
 protected:
     void SetUp() override { startServer(GetParam().serverArgs); }
 };
@@ -167,17 +181,9 @@ TEST_P(FontSize, GrowsWithTheXftDpiResource)
     if (GetParam().emptyFontconfig) {
         environment.push_back(emptyFontconfig(scratch));
     }
-    auto boxWidth = [&] {
-        start({ASK_QUESTION_EXECUTABLE}, environment);
-        waitForQuestion();
-        const int width = geometryOnRoot(d, box.window).width;
-        typeKey(d, "n");
-        EXPECT_TRUE(program->waitForExit(10s));
-        return width;
-    };
-    const int atDefault = boxWidth();
+    const int atDefault = boxWidth(environment);
     setXftDpi(d, GetParam().dpi);
-    const int atMore = boxWidth();
+    const int atMore = boxWidth(environment);
     EXPECT_GT(atMore, atDefault * GetParam().growth)
         << "at the default " << atDefault << " px, at " << GetParam().dpi << " dpi " << atMore << " px";
 }
@@ -189,6 +195,23 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FontCase{"Xft", {}, false, 192, 1.5},
                     FontCase{"CoreFixed", {"-fp", "built-ins,/usr/share/fonts/X11/misc"}, true, 144, 1.3}),
     CaseName());
+
+// The core fonts alone, on a screen whose size in millimetres makes 144 dpi:
+// the text follows the Xft.dpi resource, and 96 where that is not set.
+class CoreFontSize : public FontSizing {
+protected:
+    void SetUp() override { startServer({"-fp", "built-ins,/usr/share/fonts/X11/misc", "-dpi", "144"}); }
+};
+
+TEST_F(CoreFontSize, IsThatOf96DpiWithoutTheXftDpiResource)
+{
+    const ScratchDir scratch;
+    std::vector<std::string> environment = environmentFor(*server);
+    environment.push_back(emptyFontconfig(scratch));
+    const int unset = boxWidth(environment);
+    setXftDpi(d, 96);
+    EXPECT_EQ(boxWidth(environment), unset);
+}
 
 // The Enter that started the program from a terminal is still down when the
 // box comes up, and is released there: that is no answer.
@@ -211,6 +234,7 @@ TEST_F(QuestionBox, ReturnHeldFromBeforeAndReleasedInItDoesNotAnswer)
 struct FocusCase {
     const char* name;
     const char* key;
+    const char* held = nullptr;  // a modifier held down with it
 };
 
 class FocusKey : public QuestionBox, public testing::WithParamInterface<FocusCase> {};
@@ -218,7 +242,8 @@ class FocusKey : public QuestionBox, public testing::WithParamInterface<FocusCas
 TEST_P(FocusKey, MovesTheRingFromYesToNo)
 {
     startAndWaitForQuestion({ASK_QUESTION_EXECUTABLE});
-    answer(GetParam().key);
+    movePointer(d, 2, 2);
+    typeKeys(d, {GetParam().key}, GetParam().held);
     EXPECT_TRUE(waitFor(d, 5s, [&] {
         const Capture picture(d, {0, 0, 1024, 768});
         return contains(picture, box.no, focusRing) && !contains(picture, box.yes, focusRing);
@@ -226,8 +251,52 @@ TEST_P(FocusKey, MovesTheRingFromYesToNo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, FocusKey,
-                         testing::Values(FocusCase{"Tab", "Tab"}, FocusCase{"Left", "Left"},
-                                         FocusCase{"Right", "Right"}, FocusCase{"Up", "Up"}, FocusCase{"Down", "Down"}),
+                         testing::Values(FocusCase{"Tab", "Tab"}, FocusCase{"ShiftTab", "Tab", "Shift_L"},
+                                         FocusCase{"Left", "Left"}, FocusCase{"Right", "Right"}, FocusCase{"Up", "Up"},
+                                         FocusCase{"Down", "Down"}),
+                         CaseName());
+
+struct ReshapeCase {
+    const char* name;
+    // Each step puts the box x and y away from where it came up, and width
+    // and height larger than it came up (even, so its middle is a whole pixel).
+    std::vector<Rect> steps;
+};
+
+class Reshaped : public QuestionBox, public testing::WithParamInterface<ReshapeCase> {};
+
+// As a window manager that resizes or moves a fixed dialog all the same,
+// once and again: after each step the whole content, the text with the icon
+// and the buttons, is in the middle as it first came up.
+TEST_P(Reshaped, KeepsAllItsContentInTheMiddle)
+{
+    startAndWaitForQuestion({ASK_QUESTION_EXECUTABLE});
+    // The picture to keep is the one with the keyboard's focus ring drawn.
+    ASSERT_TRUE(waitFor(d, 5s, [&] { return contains(Capture(d, {0, 0, 1024, 768}), box.yes, focusRing); }));
+    const Rect first = geometryOnRoot(d, box.window);
+    const Capture content(d, first);
+    for (const Rect& step : GetParam().steps) {
+        const Rect now{first.x + step.x, first.y + step.y, first.width + step.width, first.height + step.height};
+        XMoveResizeWindow(d, box.window, now.x, now.y, static_cast<unsigned>(now.width),
+                          static_cast<unsigned>(now.height));
+        XSync(d, False);
+        const Rect middle{now.x + step.width / 2, now.y + step.height / 2, first.width, first.height};
+        EXPECT_TRUE(waitFor(d, 10s,
+                            [&] {
+                                const Rect r = geometryOnRoot(d, box.window);
+                                return r.x == now.x && r.y == now.y && r.width == now.width && r.height == now.height &&
+                                       Capture(d, middle) == content;
+                            }))
+            << "not in the middle after the step to " << now.width << "x" << now.height << "+" << now.x << "+" << now.y;
+    }
+    typeKey(d, "n");
+    expectAnswer("no");
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, Reshaped,
+                         testing::Values(ReshapeCase{"ResizedTwice", {{0, 0, 200, 100}, {0, 0, 60, 40}}},
+                                         ReshapeCase{"ResizedThenMoved", {{0, 0, 200, 100}, {-150, -100, 200, 100}}},
+                                         ReshapeCase{"MovedThenResized", {{-100, -80, 0, 0}, {-100, -80, 120, 60}}}),
                          CaseName());
 
 // X errors caused by another client are not fatal, and a box that is
@@ -261,6 +330,7 @@ struct AnswerCase {
     PointerAction pointer;          // first, with the pointer away from the box; nullptr for none
     std::vector<const char*> keys;  // then
     const char* expected;
+    const char* held = nullptr;  // a modifier held down while the keys are typed
 };
 
 class Answers : public QuestionBox, public testing::WithParamInterface<AnswerCase> {};
@@ -272,7 +342,7 @@ TEST_P(Answers, AreYesOrNoAsAUserExpects)
     if (GetParam().pointer) {
         GetParam().pointer(d, box);
     }
-    typeKeys(d, GetParam().keys);
+    typeKeys(d, GetParam().keys, GetParam().held);
     expectAnswer(GetParam().expected);
     EXPECT_EQ(program->err(), "");
 }
@@ -295,6 +365,9 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"Y", nullptr, {"y"}, "yes"}, AnswerCase{"ReturnOnTheDefault", nullptr, {"Return"}, "yes"},
         AnswerCase{"KeypadEnter", nullptr, {"KP_Enter"}, "yes"}, AnswerCase{"Space", nullptr, {"space"}, "yes"},
         AnswerCase{"N", nullptr, {"n"}, "no"}, AnswerCase{"Escape", nullptr, {"Escape"}, "no"},
+        AnswerCase{"ShiftY", nullptr, {"y"}, "yes", "Shift_L"}, AnswerCase{"ShiftN", nullptr, {"n"}, "no", "Shift_L"},
+        AnswerCase{"CapsLockY", nullptr, {"Caps_Lock", "y"}, "yes"},
+        AnswerCase{"CapsLockN", nullptr, {"Caps_Lock", "n"}, "no"},
         AnswerCase{"TabThenReturn", nullptr, {"Tab", "Return"}, "no"},
         AnswerCase{"TabTwiceThenReturn", nullptr, {"Tab", "Tab", "Return"}, "yes"},
         AnswerCase{"RightThenSpace", nullptr, {"Right", "space"}, "no"},
@@ -305,6 +378,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "no"},
         AnswerCase{"ClickYes", [](Display* d, const QuestionButtons& b) { click(d, b.yes); }, {}, "yes"},
         AnswerCase{"ClickNo", [](Display* d, const QuestionButtons& b) { click(d, b.no); }, {}, "no"},
+        // Only the first button answers, nor does another move the focus:
+        // Return then takes the Yes focused from the start.
+        AnswerCase{
+            "RightClickOnNo", [](Display* d, const QuestionButtons& b) { click(d, b.no, Button3); }, {"Return"}, "yes"},
+        AnswerCase{"MiddleClickOnNo",
+                   [](Display* d, const QuestionButtons& b) { click(d, b.no, Button2); },
+                   {"Return"},
+                   "yes"},
+        AnswerCase{"WheelOnNo",
+                   [](Display* d, const QuestionButtons& b) {
+                       click(d, b.no, Button4);
+                       click(d, b.no, Button5);
+                   },
+                   {"Return"},
+                   "yes"},
         // A press that leaves the button before the release is no click.
         AnswerCase{
             "PressNoReleaseElsewhere",

@@ -36,7 +36,7 @@ void Session::startServer(const std::vector<std::string>& extraArgs)
 void Session::startServer(XServer::Kind kind, const std::vector<std::string>& extraArgs)
 {
     server = std::make_unique<XServer>(kind, extraArgs);
-    const bool xorg = kind == XServer::Kind::xorgDummy || kind == XServer::Kind::xorgTwoMonitors;
+    const bool xorg = kind != XServer::Kind::xvfb && kind != XServer::Kind::xwayland;
     if (xorg && !server->failure().empty() && geteuid() != 0) {
         GTEST_SKIP() << "Xorg refuses a private configuration to a user without a console: " << server->failure();
     }

@@ -16,10 +16,16 @@ void typeKey(Display* display, const char* keysymName)
     pressKey(display, keysymName, false);
 }
 
-void typeKeys(Display* display, const std::vector<const char*>& keysymNames)
+void typeKeys(Display* display, const std::vector<const char*>& keysymNames, const char* held)
 {
+    if (held != nullptr) {
+        pressKey(display, held, true);
+    }
     for (const char* name : keysymNames) {
         typeKey(display, name);
+    }
+    if (held != nullptr) {
+        pressKey(display, held, false);
     }
 }
 
@@ -47,22 +53,22 @@ void movePointer(Display* display, int x, int y)
     XFlush(display);
 }
 
-void pressButton(Display* display, bool down)
+void pressButton(Display* display, bool down, unsigned button)
 {
-    XTestFakeButtonEvent(display, Button1, down ? True : False, CurrentTime);
+    XTestFakeButtonEvent(display, button, down ? True : False, CurrentTime);
     XFlush(display);
 }
 
-void click(Display* display, int x, int y)
+void click(Display* display, int x, int y, unsigned button)
 {
     movePointer(display, x, y);
-    pressButton(display, true);
-    pressButton(display, false);
+    pressButton(display, true, button);
+    pressButton(display, false, button);
 }
 
-void click(Display* display, const Rect& area)
+void click(Display* display, const Rect& area, unsigned button)
 {
-    click(display, area.x + area.width / 2, area.y + area.height / 2);
+    click(display, area.x + area.width / 2, area.y + area.height / 2, button);
 }
 
 void movePointerInto(Display* display, const Rect& area)

@@ -33,7 +33,7 @@ std::vector<std::string> serverCommand(XServer::Kind kind, const std::string& sc
         return {"Xvfb", "-displayfd", std::to_string(displayFd), "-screen", "0", "1024x768x24", "-nolisten",
                 "tcp",  "-noreset"};
     }
-    return xorgDummyCommand(kind == XServer::Kind::xorgTwoMonitors, scratch, displayFd);
+    return xorgDummyCommand(kind, scratch, displayFd);
 }
 
 // The display number the server writes to the -displayfd pipe when ready.

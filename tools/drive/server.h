@@ -21,6 +21,9 @@ public:
         // Xorg's dummy driver with two 1280x1024 outputs side by side, the
         // left one primary: a 2560x1024 screen of two RandR monitors.
         xorgTwoMonitors,
+        // Xorg's dummy driver on two 1024x768 X screens side by side, joined
+        // by Xinerama into one 2048x768 screen; Xorg leaves RandR out then.
+        xorgXinerama,
     };
 
     // extraArgs go to the server's command line (for Xwayland, weston's).

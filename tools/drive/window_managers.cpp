@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 #include "wait.h"
@@ -25,28 +26,35 @@ XEvent clientMessage(Display* display, Window window, const char* type, long fir
     return event;
 }
 
+// Maps a small window of ours, again while the window manager has not framed
+// it (reparented it out of the root: one still starting up lets it through),
+// until done(window) holds too; destroys it after.
+bool probe(Display* d, const std::function<bool(Window)>& done)
+{
+    const Window window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(d, window);
+    XSync(d, False);
+    const bool held = waitFor(d, 20s, [&] {
+        if (queryTree(d, window).parent != DefaultRootWindow(d)) {
+            return done(window);
+        }
+        XUnmapWindow(d, window);
+        XMapWindow(d, window);
+        XSync(d, False);
+        return false;
+    });
+    XDestroyWindow(d, window);
+    XSync(d, False);
+    return held;
+}
+
 }  // namespace
 
 std::unique_ptr<Program> startOpenbox(const XServer& server, std::string& failure)
 {
     auto openbox =
         std::make_unique<Program>(std::vector<std::string>{"openbox", "--sm-disable"}, environmentFor(server));
-    Display* d = server.display();
-    const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
-    XMapWindow(d, probe);
-    XSync(d, False);
-    // A managed window is reparented into a frame; until then, map it again.
-    const bool managed = waitFor(d, 20s, [&] {
-        if (queryTree(d, probe).parent != DefaultRootWindow(d)) {
-            return true;
-        }
-        XUnmapWindow(d, probe);
-        XMapWindow(d, probe);
-        XSync(d, False);
-        return false;
-    });
-    XDestroyWindow(d, probe);
-    XSync(d, False);
+    const bool managed = probe(server.display(), [](Window) { return true; });
     failure = managed ? "" : "openbox did not manage a window: " + openbox->err();
     return openbox;
 }
@@ -75,7 +83,20 @@ std::unique_ptr<Program> startXfwm4(const XServer& server, std::string& failure,
         const Window check = supportingWmCheck(d);
         return check != None && check != before;
     });
-    failure = announced ? "" : "xfwm4 did not announce itself: " + xfwm4->err();
+    if (!announced) {
+        failure = "xfwm4 did not announce itself: " + xfwm4->err();
+        return xfwm4;
+    }
+    // Its start-up goes on after that, and ends by taking the keyboard at the
+    // server's time of that moment. It hands the keyboard on at the time of
+    // the last event it has read, which the server refuses while that is
+    // earlier, so a window mapped just then stays without it. The state it
+    // sets on a first window it frames brings it a later time; a second one
+    // then gets the keyboard.
+    const Atom wmState = XInternAtom(d, "WM_STATE", False);
+    const bool focuses = probe(d, [&](Window w) { return !property32(d, w, "WM_STATE", wmState).empty(); }) &&
+                         probe(d, [&](Window w) { return focusedWindow(d) == w; });
+    failure = focuses ? "" : "xfwm4 did not give a new window the keyboard: " + xfwm4->err();
     return xfwm4;
 }
 

@@ -15,10 +15,12 @@
 std::unique_ptr<Program> startOpenbox(const XServer& server, std::string& failure);
 
 // Starts xfwm4 on the server (with --replace when another window manager is
-// to make way) and waits until it has announced itself on the root window,
-// before which it gives no window the focus. xfwm4 reads its settings over a
-// session bus, so it runs in one of its own, and with a home of its own, so
-// no user's settings change what it does. Empty failure when it runs.
+// to make way) and waits until its start-up is over: it has announced
+// itself on the root window and given a window mapped after that the
+// keyboard (a window mapped sooner may stay without it). xfwm4 reads its
+// settings over a session bus, so it runs in one of its own, and with a home
+// of its own, so no user's settings change what it does. Empty failure when
+// it runs.
 std::unique_ptr<Program> startXfwm4(const XServer& server, std::string& failure, bool replace = false);
 
 // What a window manager sends when the user closes a window.
