@@ -63,6 +63,43 @@ void drainEvents(Display* d)
     }
 }
 
+// What a question looks like once it is shown: a bare window once mapped; a
+// dialog once its text's ink is on screen; the question box once both its
+// labels are (it draws them last).
+enum class Shows { window, text, labels };
+
+// Ink enough for a line of text, more than a dialog's borders leave.
+constexpr int textInk = 100;
+
+bool shown(Shows shows, const Capture& picture)
+{
+    switch (shows) {
+    case Shows::window:
+        return true;
+    case Shows::text:
+        return inkPixels(picture, {0, 0, picture.area().width, picture.area().height}) >= textInk;
+    case Shows::labels:
+        return questionLabelsShown(picture);
+    }
+    return false;
+}
+
+// Polls the window's pixels without pause until it shows what it should, and
+// gives the time the capture that first showed it was asked for: the server
+// had it on screen by then, or within that one capture (about 1 ms).
+std::optional<Clock::time_point> pollUntilShown(Display* d, Window w, Shows shows, std::chrono::milliseconds timeout)
+{
+    const Rect where = geometryOnRoot(d, w);
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        const auto asked = Clock::now();
+        if (shown(shows, Capture(d, where))) {
+            return asked;
+        }
+    }
+    return std::nullopt;
+}
+
 // Polls the window's pixels without pause until the triangle is right for
 // its size; the polling bounds the resolution to one capture (about 1 ms).
 bool pollForTriangle(Display* d, Window w, std::chrono::milliseconds timeout)
@@ -102,11 +139,23 @@ Summary summarise(std::vector<double> values)
     return {values.front(), median, values.back()};
 }
 
-const std::string toQuestion = "time to the question (ms)";
+const std::string toMapped = "exec → the question mapped (ms)";
+const std::string toText = "exec → the question shown with its text (ms)";
 const std::string answerToFrame = "answer → first frame (ms)";
 const std::string execToFrame = "exec → first frame (ms)";
-// vantrelle's question may take this many times ref_glut_ask's.
-constexpr double questionLimit = 1.2;
+// The least a program pays that initialises GLUT before it asks: glutInit,
+// then a bare window mapped.
+const std::string floorProgram = "ref_glut_ask";
+// vantrelle's question with its text may take this many times the floor.
+constexpr double questionLimit = 1.05;
+// The same where a screen reader wants the box on the accessibility bus.
+constexpr double accessibleQuestionLimit = 1.15;
+// fontconfig's caches as a user finds them: the system's and the user's
+// written; a fresh account's, with only the system's; none at all.
+enum class FontCaches { written, freshAccount, empty };
+const std::string freshAccount = "vantrelle, a fresh account's font caches";
+const std::string noFontCaches = "vantrelle, fontconfig's caches empty";
+const std::string zenityQuestion = "zenity --question";
 const std::string questionShare = "exec → answer, the question's share of exec → first frame (ms)";
 
 class Bench {
@@ -116,11 +165,12 @@ public:
     Samples samples;
     std::string renderer;
 
-    // Exec to the question's MapNotify. For the programs that go on to
-    // draw, the answer follows the moment the question can take it (it has
-    // the keyboard), and the run also gives the time from the answer to the
-    // triangle on screen and from exec to it.
-    void question(const std::string& name, const std::vector<std::string>& command, bool draws,
+    // Exec to the question's MapNotify, and to its text on screen where it
+    // has text. For the programs that go on to draw, the answer follows the
+    // moment the question can take it (it has the keyboard), and the run also
+    // gives the time from the answer to the triangle on screen and from exec
+    // to it.
+    void question(const std::string& name, const std::vector<std::string>& command, Shows shows, bool draws,
                   const std::vector<std::string>& environment)
     {
         drainEvents(d_);
@@ -131,7 +181,15 @@ public:
             std::fprintf(stderr, "%s: no window within 20 s: %s\n", name.c_str(), program.err().c_str());
             return;
         }
-        samples[toQuestion][name].push_back(millisecondsSince(start));
+        samples[toMapped][name].push_back(millisecondsSince(start));
+        if (shows != Shows::window) {
+            const std::optional<Clock::time_point> shownAt = pollUntilShown(d_, *mapped, shows, 10s);
+            if (!shownAt) {
+                std::fprintf(stderr, "%s: no text within 10 s of its window\n", name.c_str());
+            } else {
+                samples[toText][name].push_back(std::chrono::duration<double, std::milli>(*shownAt - start).count());
+            }
+        }
         if (!draws) {
             program.signal(SIGTERM);
             program.waitForExit(5s);
@@ -251,16 +309,29 @@ std::string loadAverage()
     return oneMinute;
 }
 
-const std::string vantrelleOnSessionBus = "vantrelle, session bus, accessibility off";
-
-// A private session bus with no accessibility service on it; null where
-// dbus-daemon is not installed.
-std::unique_ptr<Program> startSessionBus(const XServer& server)
+// Sets an entry ("NAME=value") in the environment, in place of the one of
+// that name it had.
+void setEntry(std::vector<std::string>& environment, const std::string& entry)
 {
-    const std::string socket = server.scratchPath() + "/session-bus";
-    auto bus = std::make_unique<Program>(std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nosyslog",
-                                                                  "--address=unix:path=" + socket, "--print-address"},
-                                         environmentFor(server));
+    const std::string prefix = entry.substr(0, entry.find('=') + 1);
+    environment.erase(std::remove_if(environment.begin(), environment.end(),
+                                     [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }),
+                      environment.end());
+    environment.push_back(entry);
+}
+
+const std::string vantrelleOnSessionBus = "vantrelle, session bus, accessibility off";
+const std::string vantrelleAccessible = "vantrelle, accessibility on";
+
+// A private bus of the kind the configuration says (--session, or
+// --config-file=PATH); null where dbus-daemon is not installed.
+std::unique_ptr<Program> startBus(const XServer& server, const std::string& name, const std::string& configuration)
+{
+    const std::string socket = server.scratchPath() + "/" + name;
+    auto bus =
+        std::make_unique<Program>(std::vector<std::string>{"dbus-daemon", configuration, "--nofork", "--nosyslog",
+                                                           "--address=unix:path=" + socket, "--print-address"},
+                                  environmentFor(server));
     if (!waitFor(server.display(), 10s, [&] { return bus->out().find('\n') != std::string::npos; })) {
         return nullptr;
     }
@@ -293,27 +364,63 @@ std::string formatRatio(double value)
     return text;
 }
 
-// One goal: the ratio of vantrelle's median to a reference's, against a
-// limit, with what explains a miss. Without an explanation of its own, a
-// goal of the same work on both sides is told by the runs' spread.
+// One goal: a median of vantrelle's (as it ran in one of its rows) against a limit, either as a
+// ratio to a reference's median (of the same measure, or of the one named)
+// or, with no reference, as the median itself; with what explains a miss.
+// Without an explanation of its own, a goal of the same work on both sides
+// is told by the runs' spread.
 struct Goal {
     std::string measure;
     std::string reference;
-    double limit;  // vantrelle / reference must be at most this
+    double limit;
+    std::string referenceMeasure = "";  // the measure's own when empty
     std::function<std::string(const Samples&)> whyMissed = {};
+    std::string program = "vantrelle";
+
+    const std::string& theirMeasure() const { return referenceMeasure.empty() ? measure : referenceMeasure; }
 };
+
+double medianOf(const Samples& samples, const std::string& measure, const std::string& program)
+{
+    const auto programs = samples.find(measure);
+    if (programs == samples.end() || programs->second.count(program) == 0) {
+        return 0;
+    }
+    return summarise(programs->second.at(program)).median;
+}
+
+bool measured(const Samples& samples, const std::string& measure, const std::string& program)
+{
+    const auto programs = samples.find(measure);
+    return programs != samples.end() && programs->second.count(program) != 0;
+}
+
+std::string describe(const Goal& goal)
+{
+    if (goal.reference.empty()) {
+        return goal.measure + ": " + goal.program + " ≤ " + formatNumber(goal.limit);
+    }
+    std::string text = goal.measure + ": " + goal.program + " ≤ " + formatRatio(goal.limit) + " × " + goal.reference;
+    if (!goal.referenceMeasure.empty()) {
+        text += " (" + goal.referenceMeasure + ")";
+    }
+    return text;
+}
 
 // Why vantrelle misses a goal of the same work as its reference: within the
 // runs' spread, or slower in every run than the reference's worst.
 std::string spreadReason(const Samples& samples, const Goal& goal)
 {
-    const Summary ours = summarise(samples.at(goal.measure).at("vantrelle"));
-    const Summary theirs = summarise(samples.at(goal.measure).at(goal.reference));
+    const Summary ours = summarise(samples.at(goal.measure).at(goal.program));
+    if (goal.reference.empty()) {
+        return "its best run, " + formatNumber(ours.min) + ", against " + formatNumber(goal.limit);
+    }
+    const Summary theirs = summarise(samples.at(goal.theirMeasure()).at(goal.reference));
     if (ours.min <= theirs.max) {
-        return "within the runs' spread: vantrelle's best run, " + formatNumber(ours.min) + ", beats " +
+        return "within the runs' spread: " + goal.program + "'s best run, " + formatNumber(ours.min) + ", beats " +
                goal.reference + "'s worst, " + formatNumber(theirs.max);
     }
-    return "every run of vantrelle is over " + goal.reference + "'s worst, " + formatNumber(theirs.max) +
+    return "every run of " + goal.program + " is over " + goal.reference + "'s worst, " + formatNumber(theirs.max) +
            ": a regression to find";
 }
 
@@ -337,103 +444,86 @@ std::string report(const Samples& samples, const std::vector<Goal>& goals)
                 << " | " << formatNumber(s.median) << " | " << formatNumber(s.max) << " | " << ratio << " |\n";
         }
     }
-    out << "\n| goal | ratio of medians | met | why not |\n| --- | --- | --- | --- |\n";
+    out << "\n| goal | median, or ratio of medians | met | why not |\n| --- | --- | --- | --- |\n";
     for (const Goal& goal : goals) {
-        const std::string name = goal.measure + ": vantrelle ≤ " + formatRatio(goal.limit) + " × " + goal.reference;
-        const auto programs = samples.find(goal.measure);
-        if (programs == samples.end() || programs->second.count("vantrelle") == 0 ||
-            programs->second.count(goal.reference) == 0) {
-            out << "| " << name << " | not measured | | " << goal.reference << " did not run here |\n";
+        if (!measured(samples, goal.measure, goal.program) ||
+            (!goal.reference.empty() && !measured(samples, goal.theirMeasure(), goal.reference))) {
+            out << "| " << describe(goal) << " | not measured | | "
+                << (measured(samples, goal.measure, goal.program) ? goal.reference : goal.program)
+                << " did not run here |\n";
             continue;
         }
-        const double ours = summarise(programs->second.at("vantrelle")).median;
-        const double theirs = summarise(programs->second.at(goal.reference)).median;
-        const double ratio = theirs > 0 ? ours / theirs : 0;
+        const double ours = medianOf(samples, goal.measure, goal.program);
+        const double theirs = goal.reference.empty() ? 1.0 : medianOf(samples, goal.theirMeasure(), goal.reference);
+        const double value = theirs > 0 ? ours / theirs : 0;
         // One more decimal than the table above, so that a ratio just over
         // its limit does not read as equal to it.
-        char preciseRatio[32];
-        std::snprintf(preciseRatio, sizeof preciseRatio, "%.3f", ratio);
-        const bool met = ratio <= goal.limit;
+        char precise[32];
+        std::snprintf(precise, sizeof precise, "%.3f", value);
+        const bool met = value <= goal.limit;
         const std::string why = met ? "" : goal.whyMissed ? goal.whyMissed(samples) : spreadReason(samples, goal);
-        out << "| " << name << " | " << preciseRatio << " | " << (met ? "yes" : "**no**") << " | " << why << " |\n";
+        out << "| " << describe(goal) << " | " << precise << " | " << (met ? "yes" : "**no**") << " | " << why
+            << " |\n";
     }
     return out.str();
 }
 
-double medianOf(const Samples& samples, const std::string& measure, const std::string& program)
-{
-    const auto programs = samples.find(measure);
-    if (programs == samples.end() || programs->second.count(program) == 0) {
-        return 0;
-    }
-    return summarise(programs->second.at(program)).median;
-}
-
-// Where vantrelle's question spends its time over ref_glut_ask's: the box's
-// own work, of which one Xft font is the part measured apart.
+// Where vantrelle's question spends its time over the floor's: what is left
+// of the box's work once glutInit is done, the rest being made beside it;
+// and whether the runs' spread covers the difference.
 std::string questionBoxReason(const Samples& samples)
 {
-    const double floor = medianOf(samples, toQuestion, "ref_glut_ask");
-    const double ours = medianOf(samples, toQuestion, "vantrelle");
-    const double xft = medianOf(samples, toQuestion, "ref_xft") - medianOf(samples, toQuestion, "ref_xlib");
-    return "the question box's own " + formatNumber(ours - floor) + " ms over ref_glut_ask, " + formatNumber(xft) +
-           " of them one Xft font (below)";
+    const double floor = medianOf(samples, toMapped, floorProgram);
+    const double ours = medianOf(samples, toText, "vantrelle");
+    const Summary oursRuns = summarise(samples.at(toText).at("vantrelle"));
+    const Summary floorRuns = summarise(samples.at(toMapped).at(floorProgram));
+    const std::string spread = oursRuns.min <= floorRuns.max
+                                   ? "within the runs' spread (vantrelle's best run, " + formatNumber(oursRuns.min) +
+                                         ", beats " + floorProgram + "'s worst, " + formatNumber(floorRuns.max) + ")"
+                                   : "over " + floorProgram + "'s worst run in every run";
+    return formatNumber(ours - floor) + " ms over " + floorProgram + " after glutInit (the box's window, its " +
+           "properties and first drawing; its connection, fonts, labels and monitor are made beside glutInit), " +
+           spread;
 }
 
 // Against zenity, GLUT's start-up before the question is the floor.
 std::string zenityReason(const Samples& samples)
 {
-    const double floor = medianOf(samples, toQuestion, "ref_glut_ask");
-    const double zenity = medianOf(samples, toQuestion, "zenity");
+    const double floor = medianOf(samples, toMapped, floorProgram);
+    const double zenity = medianOf(samples, toText, zenityQuestion);
     if (zenity / 3.0 < floor) {
-        return "glutInit alone, which comes first, takes " + formatNumber(floor) + " ms (ref_glut_ask), over a third " +
-               "of zenity's " + formatNumber(zenity) + " ms (below)";
+        return "glutInit alone, which comes first, takes " + formatNumber(floor) + " ms (" + floorProgram +
+               "), over a third of zenity's " + formatNumber(zenity) + " ms";
     }
     return questionBoxReason(samples);
 }
 
-// Why the question cannot come three times sooner than zenity's: the program
-// must initialise GLUT first, and that alone is the floor.
-std::string floorNote(const Samples& samples)
+// Each question beside the floor: what glutInit and a bare window cost. A
+// program's question counts as shown with its text where it has any.
+std::string floorTable(const Samples& samples, const std::vector<std::string>& askers)
 {
-    const std::string& measure = toQuestion;
-    const double floor = medianOf(samples, measure, "ref_glut_ask");
-    const double zenity = medianOf(samples, measure, "zenity");
-    const double bare = medianOf(samples, measure, "ref_xlib");
-    if (floor <= 0 || zenity <= 0) {
+    const double floor = medianOf(samples, toMapped, floorProgram);
+    if (floor <= 0) {
         return "";
     }
-    std::ostringstream note;
-    note << "\n## The question against zenity\n\n"
-         << "ref_glut_ask does only what vantrelle must do before it can ask (glutInit, the display mode, one bare "
-         << "window) and takes " << formatNumber(floor) << " ms, against " << formatNumber(bare)
-         << " ms for the bare window alone. freeglut 3.4's glutInit opens GLX as it starts, which loads Mesa's "
-         << "libGLX_mesa, its swrast DRI driver and LLVM, some forty shared libraries (`strace -e openat` on "
-         << "ref_glut_ask lists them). Three times faster than zenity (" << formatNumber(zenity) << " ms) would be "
-         << formatNumber(zenity / 3.0) << " ms"
-         << (zenity / 3.0 < floor ? ", below that floor: the goal cannot be met while GLUT is initialised before "
-                                    "the question, which the start-up order requires.\n"
-                                  : ".\n");
-    const double ours = medianOf(samples, measure, "vantrelle");
-    const double xft = medianOf(samples, measure, "ref_xft");
-    if (ours > 0 && xft > 0) {
-        note << "\n## The question box's own cost\n\n"
-             << "vantrelle asks " << formatNumber(ours - floor) << " ms after ref_glut_ask (ratio "
-             << formatRatio(ours / floor) << "). That is the question box: its own connection, fontconfig's start-up "
-             << "on Xft's first font, the measuring and the window's properties. ref_xft, a bare window with one Xft "
-             << "font, takes " << formatNumber(xft - bare) << " ms longer than ref_xlib: fontconfig reading "
-             << "/etc/fonts and its caches, the price of antialiased text (xmessage, with core fonts, does not pay "
-             << "it).";
-        const double allowance = questionLimit * floor - floor;
-        if (ours > questionLimit * floor) {
-            note << " The goal leaves the box " << formatNumber(allowance) << " ms over ref_glut_ask; one Xft font "
-                 << "alone (ref_xft against ref_xlib) takes " << formatNumber(xft - bare)
-                 << " of them, so the rest of the box has " << formatNumber(allowance - (xft - bare))
-                 << " ms, and it takes " << formatNumber(ours - floor - (xft - bare)) << ".";
+    std::ostringstream out;
+    out << "\n## The question against the floor\n\n"
+        << floorProgram << " does only what vantrelle must do before it can ask: glutInit (freeglut 3.4 opens GLX "
+        << "there, which loads Mesa's libGLX_mesa, its swrast DRI driver and LLVM), the display mode, and one bare "
+        << "window mapped: " << formatNumber(floor) << " ms, the floor. Medians; a question with text counts as "
+        << "shown once its text's ink is on screen (the question box's once both labels are).\n\n"
+        << "| program | mapped (ms) | ÷ floor | shown with its text (ms) | ÷ floor |\n"
+        << "| --- | --- | --- | --- | --- |\n";
+    for (const std::string& program : askers) {
+        const double mapped = medianOf(samples, toMapped, program);
+        const double text = medianOf(samples, toText, program);
+        if (mapped <= 0) {
+            continue;
         }
-        note << "\n";
+        out << "| " << program << " | " << formatNumber(mapped) << " | " << formatRatio(mapped / floor) << " | "
+            << (text > 0 ? formatNumber(text) : "") << " | " << (text > 0 ? formatRatio(text / floor) : "") << " |\n";
     }
-    return note.str();
+    return out.str();
 }
 
 // Where vantrelle's time from exec to the first frame goes, beside the
@@ -441,8 +531,8 @@ std::string floorNote(const Samples& samples)
 // What the accessibility switch costs a desktop without a screen reader.
 std::string accessibilityNote(const Samples& samples)
 {
-    const double without = medianOf(samples, questionShare, "vantrelle");
-    const double with = medianOf(samples, questionShare, vantrelleOnSessionBus);
+    const double without = medianOf(samples, toText, "vantrelle");
+    const double with = medianOf(samples, toText, vantrelleOnSessionBus);
     if (without <= 0 || with <= 0) {
         return "";
     }
@@ -450,11 +540,17 @@ std::string accessibilityNote(const Samples& samples)
     note << "\n## Accessibility off\n\n"
          << "The box loads ATK and its AT-SPI bridge only when accessibility is on, so a session without it links "
          << "and loads none of them. With no session bus it looks at two variables; on a session bus without the "
-         << "accessibility service it asks the bus once, after the window is mapped, whether a screen reader wants "
-         << "it (libdbus, loaded for that). Until the box has the keyboard: " << formatNumber(without)
+         << "accessibility service it asks the bus once, after the window is mapped and drawn, whether a screen "
+         << "reader wants it (libdbus, loaded for that). To the box shown with its text: " << formatNumber(without)
          << " ms without a bus, " << formatNumber(with) << " ms with one (ratio " << formatRatio(with / without)
-         << "); to the window's mapping, " << formatNumber(medianOf(samples, toQuestion, "vantrelle")) << " and "
-         << formatNumber(medianOf(samples, toQuestion, vantrelleOnSessionBus)) << " ms.\n";
+         << "); until the box has the keyboard, " << formatNumber(medianOf(samples, questionShare, "vantrelle"))
+         << " and " << formatNumber(medianOf(samples, questionShare, vantrelleOnSessionBus)) << " ms.";
+    const double on = medianOf(samples, toText, vantrelleAccessible);
+    if (on > 0) {
+        note << " With accessibility on (an accessibility bus named), the box loads the bridge and opens its "
+             << "accessible objects after its first drawing: shown with its text in " << formatNumber(on) << " ms.";
+    }
+    note << "\n";
     return note.str();
 }
 
@@ -506,31 +602,59 @@ int main(int argc, char** argv)
     struct Asker {
         std::string name;
         std::vector<std::string> command;
-        bool draws;                                 // answered, it goes on to the triangle
-        std::vector<std::string> environment = {};  // environmentFor(server) when empty
+        Shows shows;
+        bool draws = false;                           // answered, it goes on to the triangle
+        FontCaches fontCaches = FontCaches::written;  // as set up anew for each run
+        std::vector<std::string> environment = {};    // entries over environmentFor(server)
     };
     std::vector<Asker> askers = {
-        {"vantrelle", {vantrelle}, true},
-        {"ref_glut_answer", {dir + "/ref_glut_answer"}, true},
-        {"ref_glut_ask", {dir + "/ref_glut_ask"}, false},
-        {"ref_xlib", {dir + "/ref_xlib"}, false},
-        {"ref_xft", {dir + "/ref_xft"}, false},
+        {"vantrelle", {vantrelle}, Shows::labels, true},
+        {freshAccount, {vantrelle}, Shows::labels, false, FontCaches::freshAccount},
+        {noFontCaches, {vantrelle}, Shows::labels, false, FontCaches::empty},
+        {"ref_glut_answer", {dir + "/ref_glut_answer"}, Shows::window, true},
+        {floorProgram, {dir + "/" + floorProgram}, Shows::window},
+        {"ref_xlib", {dir + "/ref_xlib"}, Shows::window},
+        {"ref_xft", {dir + "/ref_xft"}, Shows::window},
     };
     // vantrelle, with no session bus above, as on a desktop without a screen
     // reader: a session bus whose accessibility service is not running. The
     // box then asks the bus once whether accessibility is on, and loads
     // nothing more.
-    const std::unique_ptr<Program> sessionBus = startSessionBus(server);
+    const std::unique_ptr<Program> sessionBus = startBus(server, "session-bus", "--session");
     if (sessionBus != nullptr) {
-        std::vector<std::string> withBus = environmentFor(server);
-        withBus.push_back("DBUS_SESSION_BUS_ADDRESS=" + busAddress(*sessionBus));
-        askers.push_back({vantrelleOnSessionBus, {vantrelle}, true, withBus});
+        askers.push_back({vantrelleOnSessionBus,
+                          {vantrelle},
+                          Shows::labels,
+                          true,
+                          FontCaches::written,
+                          {"DBUS_SESSION_BUS_ADDRESS=" + busAddress(*sessionBus)}});
+    }
+    // vantrelle where a screen reader wants it: an accessibility bus with
+    // AT-SPI's own configuration, named by AT_SPI_BUS_ADDRESS. The box opens
+    // its accessible objects and the bridge once it is drawn.
+    const std::string accessibilityConfiguration = "/usr/share/defaults/at-spi2/accessibility.conf";
+    std::unique_ptr<Program> accessibilityBus;
+    if (sessionBus != nullptr && access(accessibilityConfiguration.c_str(), R_OK) == 0) {
+        accessibilityBus = startBus(server, "accessibility-bus", "--config-file=" + accessibilityConfiguration);
+    }
+    if (accessibilityBus != nullptr) {
+        askers.push_back({vantrelleAccessible,
+                          {vantrelle},
+                          Shows::labels,
+                          false,
+                          FontCaches::written,
+                          {"DBUS_SESSION_BUS_ADDRESS=" + busAddress(*sessionBus),
+                           "AT_SPI_BUS_ADDRESS=" + busAddress(*accessibilityBus)}});
+    }
+    // Other dialogs with the same question, each timed to its text on screen.
+    if (access((dir + "/ref_sdl_ask").c_str(), X_OK) == 0) {
+        askers.push_back({"SDL_ShowMessageBox", {dir + "/ref_sdl_ask"}, Shows::text});
     }
     if (installed("zenity")) {
-        askers.push_back({"zenity", {"zenity", "--question", "--text=" + facts::question}, false});
+        askers.push_back({zenityQuestion, {"zenity", "--question", "--text=" + facts::question}, Shows::text});
     }
     if (installed("xmessage")) {
-        askers.push_back({"xmessage", {"xmessage", "-buttons", "Yes,No", facts::question}, false});
+        askers.push_back({"xmessage", {"xmessage", "-buttons", "Yes,No", facts::question}, Shows::text});
     }
     const std::vector<std::pair<std::string, std::vector<std::string>>> drawers = {
         {"ref_glx", {dir + "/ref_glx"}},
@@ -540,9 +664,23 @@ int main(int argc, char** argv)
     std::printf("Start-up: %d runs of each program, taking turns\n", runs);
     std::fflush(stdout);
     for (int run = 0; run < runs; ++run) {
-        for (const Asker& asker : askers) {
-            bench.question(asker.name, asker.command, asker.draws,
-                           asker.environment.empty() ? environmentFor(server) : asker.environment);
+        // Each run starts one program later, so that each takes each place
+        // in the turn as often: the one after a program that drew, say, or
+        // after fontconfig's scan of every font.
+        for (size_t turn = 0; turn < askers.size(); ++turn) {
+            const Asker& asker = askers[(turn + static_cast<size_t>(run)) % askers.size()];
+            const ScratchDir scratch;
+            std::vector<std::string> environment = environmentFor(server);
+            for (const std::string& entry : asker.environment) {
+                setEntry(environment, entry);
+            }
+            if (asker.fontCaches == FontCaches::freshAccount) {
+                setEntry(environment, "HOME=" + scratch.path());
+                setEntry(environment, "XDG_CACHE_HOME=" + scratch.path() + "/.cache");
+            } else if (asker.fontCaches == FontCaches::empty) {
+                setEntry(environment, fontconfigWithEmptyCaches(scratch));
+            }
+            bench.question(asker.name, asker.command, asker.shows, asker.draws, environment);
         }
         for (const auto& [name, command] : drawers) {
             bench.firstFrame(name, command);
@@ -561,22 +699,28 @@ int main(int argc, char** argv)
     bench.samples.insert(gameModeEntry.samples.begin(), gameModeEntry.samples.end());
 
     const std::vector<Goal> goals = {
-        {toQuestion, "ref_glut_ask", questionLimit, questionBoxReason},
-        {toQuestion, "zenity", 1.0 / 3.0, zenityReason},
-        {answerToFrame, "ref_glut_answer", 1.2},
+        {toText, floorProgram, questionLimit, toMapped, questionBoxReason},
+        {toText, floorProgram, accessibleQuestionLimit, toMapped, {}, vantrelleAccessible},
+        {toText, zenityQuestion, 1.0 / 3.0, "", zenityReason},
+        {answerToFrame, "ref_glut_answer", 1.0},
+        {"idle CPU over 5 s (ticks)", "", 0.0},
         {"resize round trip, median of 100 (ms)", "ref_glx", 1.2},
         {"peak memory (MiB)", "ref_glx", 1.1},
     };
+    std::vector<std::string> askerNames;
+    for (const Asker& asker : askers) {
+        askerNames.push_back(asker.name);
+    }
     std::string table = report(bench.samples, goals);
-    table += floorNote(bench.samples);
+    table += floorTable(bench.samples, askerNames);
     table += firstFrameNote(bench.samples);
     table += accessibilityNote(bench.samples);
     table += gameModeEntry.note;
     std::printf("\n%s", table.c_str());
-
     if (reportPath.empty()) {
         return 0;
     }
+
     char date[32];
     const std::time_t now = std::time(nullptr);
     std::strftime(date, sizeof date, "%Y-%m-%d", std::gmtime(&now));

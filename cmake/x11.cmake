@@ -8,6 +8,7 @@ set(vantrelle_opengl_components OpenGL GLX)
 macro(vantrelle_x11_libraries)
   find_package(GLUT REQUIRED)
   find_package(X11 REQUIRED)
+  find_package(Threads REQUIRED)
   foreach(library Xft Xrender Xrandr Xinerama Xxf86vm xkbcommon)
     if(NOT TARGET X11::${library})
       string(TOLOWER ${library} package)
@@ -41,6 +42,7 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/keys.cpp
     src/question_box/x11/layout.cpp
     src/question_box/x11/monitor.cpp
+    src/question_box/x11/preparation.cpp
     src/question_box/x11/placement.cpp
     src/question_box/x11/scale.cpp
     src/question_box/x11/screen_changes.cpp
@@ -48,6 +50,7 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/wm_hints.cpp
     src/question_box/x11/work_area.cpp
     src/question_box/x11/x_errors.cpp
+    src/question_box/x11/xft_library.cpp
     src/question_box/x11/accessibility.cpp
     src/question_box/x11/accessibility_objects.cpp
     src/question_box/x11/accessibility_toolkit.cpp
@@ -61,8 +64,13 @@ function(vantrelle_x11_question_box target platform)
   # change; Xinerama where it has none. Render draws the icon's smooth edge.
   # The labels in the user's language: xkbcommon tells what a key types,
   # FriBidi orders and shapes right-to-left text.
-  target_link_libraries(${target} PRIVATE ${platform} X11::X11 X11::Xft X11::Xrender X11::Xrandr X11::Xinerama
-                                          X11::xkbcommon PkgConfig::FriBidi)
+  target_link_libraries(${target} PRIVATE ${platform} X11::X11 X11::Xrender X11::Xrandr X11::Xinerama
+                                          X11::xkbcommon PkgConfig::FriBidi Threads::Threads)
+  # The box is prepared on a thread of its own while glutInit runs, and loads
+  # libXft there: its headers are used, the library not linked.
+  foreach(xft_part X11::Xft Fontconfig::Fontconfig Freetype::Freetype)
+    target_include_directories(${target} SYSTEM PRIVATE $<TARGET_PROPERTY:${xft_part},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
   # ATK, its AT-SPI bridge and D-Bus are opened at run time, and only when a
   # screen reader wants the box: their headers are used, their libraries not
   # linked.

@@ -3,6 +3,7 @@
 
 #include "input/input.h"
 #include "platform/platform.h"
+#include "question_box/question_box.h"
 #include "render/render.h"
 #include "startup/startup.h"
 #include "state/state.h"
@@ -39,6 +40,7 @@ void registerCallbacks()
 int main(int argc, char** argv)
 {
     preparePlatform(argc, argv);
+    prepareQuestion();
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     chooseFullscreen();

@@ -62,6 +62,11 @@ void resetStandIn()
 // tested end to end.
 void preparePlatform(int /*argc*/, char** /*argv*/) {}
 
+void prepareQuestion()
+{
+    record("prepareQuestion");
+}
+
 bool askYesNo(const char* caption, const char* text)
 {
     record("askYesNo", caption, text);

@@ -126,8 +126,9 @@ TEST_P(StartUp, RunsItsStepsInOrderAndRegistersOnlyItsCallbacks)
             std::printf("%s\n", line.c_str());
         }
     });
-    // RGB, double-buffered, with depth: the display-mode value 18.
-    Calls expected = {call("glutInit", {"1"}), call("glutInitDisplayMode", {"18"}), question};
+    // The question is prepared before glutInit, to run beside it. RGB,
+    // double-buffered, with depth: the display-mode value 18.
+    Calls expected = {call("prepareQuestion"), call("glutInit", {"1"}), call("glutInitDisplayMode", {"18"}), question};
     expected.insert(expected.end(), c.between.begin(), c.between.end());
     // The picture window, or the game mode's, takes the program's class.
     expected.push_back(call("setWindowClass"));

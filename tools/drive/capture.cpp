@@ -68,13 +68,18 @@ std::vector<Rect> areasOf(const Capture& picture, Rgb colour)
 
 }  // namespace
 
-bool findQuestionButtons(Display* display, Window box, QuestionButtons& found)
+std::vector<Rect> questionButtonFaces(const Capture& picture)
 {
     const Rgb buttonFace{0xfa, 0xfa, 0xfa};
+    return areasOf(picture, buttonFace);
+}
+
+bool findQuestionButtons(Display* display, Window box, QuestionButtons& found)
+{
     const Rgb focusRing{0x34, 0x65, 0xa4};
     const Rect where = geometryOnRoot(display, box);
     const Capture picture(display, where);
-    const std::vector<Rect> faces = areasOf(picture, buttonFace);
+    const std::vector<Rect> faces = questionButtonFaces(picture);
     if (faces.size() != 2) {
         return false;
     }

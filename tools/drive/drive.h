@@ -3,6 +3,7 @@
 #pragma once
 
 #include "facts.h"            // what the program shows and prints
+#include "ink.h"              // text ink: the question's labels drawn, ink in any dialog
 #include "input.h"            // XTEST keys and pointer
 #include "modes.h"            // the display's mode, grabs and processes a full-screen program may leave
 #include "pixels.h"           // captures, the triangle's probes, the question's buttons, PNG

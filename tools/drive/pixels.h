@@ -49,6 +49,9 @@ struct QuestionButtons {
 
 // True once both buttons are drawn.
 bool findQuestionButtons(Display* display, Window box, QuestionButtons& found);
+// The faces of the question's buttons in a capture of the box, in the
+// capture's coordinates, left to right.
+std::vector<Rect> questionButtonFaces(const Capture& picture);
 
 // Writes the capture as an RGB PNG file; false if the file cannot be written.
 bool writePng(const Capture& picture, const std::string& path);

@@ -146,6 +146,34 @@ std::string emptyFontconfig(const ScratchDir& scratch)
     return "FONTCONFIG_FILE=" + config;
 }
 
+std::string fontconfigWithEmptyCaches(const ScratchDir& scratch)
+{
+    std::string system = readFile("/etc/fonts/fonts.conf");
+    if (system.empty()) {
+        system = "<?xml version=\"1.0\"?>\n<fontconfig>\n\t<dir>/usr/share/fonts</dir>\n</fontconfig>\n";
+    }
+    std::string config;
+    std::istringstream lines(system);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("<cachedir") != std::string::npos) {
+            continue;
+        }
+        if (line.find("</fontconfig>") != std::string::npos) {
+            config += "\t<cachedir>" + scratch.path() + "/cache</cachedir>\n";
+        }
+        // The system's conf.d by its whole name, wherever this file lies.
+        const std::string relative = ">conf.d<";
+        const size_t at = line.find(relative);
+        if (at != std::string::npos) {
+            line.replace(at, relative.size(), ">/etc/fonts/conf.d<");
+        }
+        config += line + "\n";
+    }
+    const std::string path = scratch.path() + "/fonts-with-empty-caches.conf";
+    writeFile(path, config);
+    return "FONTCONFIG_FILE=" + path;
+}
+
 ProcessUsage processUsage(pid_t pid)
 {
     ProcessUsage usage;

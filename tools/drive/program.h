@@ -75,6 +75,11 @@ std::string absentDisplay(const ScratchDir& scratch);
 // configuration: the environment entry that points a program at it.
 std::string emptyFontconfig(const ScratchDir& scratch);
 
+// The system's fontconfig set-up with its caches in an empty folder, as on a
+// first run before any cache is written, when fontconfig scans every font
+// folder: the environment entry that points a program at it.
+std::string fontconfigWithEmptyCaches(const ScratchDir& scratch);
+
 // CPU time and context switches of a process, from /proc; zero for a
 // process that is gone.
 struct ProcessUsage {

@@ -25,6 +25,9 @@ void reportFailure(const char* caption)
 
 }  // namespace
 
+// The system's message box needs nothing made before it is called.
+void prepareQuestion() {}
+
 bool askYesNo(const char* caption, const char* text)
 {
     const int answer = MessageBoxA(nullptr, text, caption, MB_YESNO | MB_ICONQUESTION);

@@ -103,7 +103,8 @@ struct Box {
     Picture picture = None;  // the window for the Render extension, which draws the icon's smooth edge
 
     BoxMonitor monitor;
-    BoxRect area{};  // the monitor's work area, which the box is centred in
+    BoxRect area{};        // the monitor's work area, which the box is centred in
+    bool managed = false;  // a window manager redirected the root's children when the box was prepared
     BoxLayout layout;
     int windowWidth = 0;  // the size the content is laid out in the middle of
     int windowHeight = 0;
@@ -116,14 +117,28 @@ struct Box {
     BoxAccessibility* accessibility = nullptr;  // on the accessibility bus, where a screen reader wants it
 };
 
+// preparation.cpp: the box as far as it can be made before its question is
+// known: its connection, its scale and the watch on it and on the screens,
+// both fonts, the colours, the labels in the user's language with their
+// glyphs, and the monitor; or why it cannot be shown.
+// The display is null where it could not be opened, with its name as the
+// detail, or where libXft could not be loaded, with the library's.
+struct PreparedBox {
+    Box box;
+    const char* failure = nullptr;
+    const char* detail = nullptr;
+};
+// What prepareQuestion() started, once it is done; made here and now where
+// nothing was started.
+PreparedBox takePreparedBox();
+
 // fonts.cpp: the text font, sized for the box's dpi; false where the server
 // has none at all.
 bool openTextFont(Box& box);
 // The text font again at a new dpi; the old one stays where none opens.
 bool reopenTextFont(Box& box);
-// The icon's "?" font, wanted only for the first drawing, so that it can be
-// opened while the box is on its way to the screen. The text font stands in
-// where it is missing.
+// The icon's "?" font, sized for the icon that the text font gives. The
+// text font stands in where it is missing.
 void openMarkFont(Box& box);
 void closeFonts(Box& box);
 bool isOpen(const BoxFont& font);
@@ -135,10 +150,12 @@ int textWidth(Display* display, const BoxFont& font, const TextLine& line);
 bool allocateColours(Box& box);
 void freeColours(Box& box);
 
-// layout.cpp: lays the box out no wider than maxWidth where the words allow
-// it: the text is wrapped at spaces onto as many lines as it takes. The
-// buttons are as wide as their labels need; the box is mirrored where they
-// read right to left.
+// layout.cpp: the side of the icon beside text in the font.
+int iconSide(const BoxFont& font);
+// Lays the box out no wider than maxWidth where the words allow it: the
+// text is wrapped at spaces onto as many lines as it takes. The buttons are
+// as wide as their labels need; the box is mirrored where they read right to
+// left.
 BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int maxWidth, const BoxLabels& labels);
 // Moves the content by (dx, dy) within the window.
 void shiftLayout(BoxLayout& layout, int dx, int dy);

@@ -1,5 +1,6 @@
 // The question box's colour table, and the colours made from it for the box's colormap.
 #include "question_box/x11/box.h"
+#include "question_box/x11/xft_library.h"
 
 #include <cstddef>
 
@@ -38,8 +39,8 @@ bool allocateColours(Box& box)
         const unsigned long rgb = colourTable[box.coloursAllocated].rgb;
         const auto channel = [rgb](int shift) { return static_cast<unsigned short>(((rgb >> shift) & 0xff) * 0x101); };
         const XRenderColor value{channel(16), channel(8), channel(0), 0xffff};
-        if (XftColorAllocValue(box.display, box.visual, box.colormap, &value, &box.colours[box.coloursAllocated]) ==
-            False) {
+        if (xft().XftColorAllocValue(box.display, box.visual, box.colormap, &value,
+                                     &box.colours[box.coloursAllocated]) == False) {
             return false;
         }
     }
@@ -49,7 +50,7 @@ bool allocateColours(Box& box)
 void freeColours(Box& box)
 {
     for (int i = 0; i < box.coloursAllocated; ++i) {
-        XftColorFree(box.display, box.visual, box.colormap, &box.colours[i]);
+        xft().XftColorFree(box.display, box.visual, box.colormap, &box.colours[i]);
     }
     box.coloursAllocated = 0;
 }

@@ -1,5 +1,6 @@
 // The question box's drawing: its icon, its lines of text and its buttons, as its state says.
 #include "question_box/x11/box.h"
+#include "question_box/x11/xft_library.h"
 
 #include <algorithm>
 
@@ -8,8 +9,8 @@ namespace {
 void drawText(Box& box, const BoxFont& font, Colour colour, int x, int baseline, const TextLine& line)
 {
     if (font.xft != nullptr) {
-        XftDrawStringUtf8(box.draw, &box.colours[colour], font.xft, x, baseline,
-                          reinterpret_cast<const FcChar8*>(line.text), line.length);
+        xft().XftDrawStringUtf8(box.draw, &box.colours[colour], font.xft, x, baseline,
+                                reinterpret_cast<const FcChar8*>(line.text), line.length);
         return;
     }
     XSetFont(box.display, box.gc, font.core->fid);

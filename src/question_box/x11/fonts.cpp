@@ -1,5 +1,6 @@
 // The question box's fonts: Xft where fontconfig has one, a core font else, and their measures.
 #include "question_box/x11/box.h"
+#include "question_box/x11/xft_library.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,7 +11,7 @@ namespace {
 BoxFont openFont(Display* display, int screen, const char* xftName, int corePixels)
 {
     BoxFont font;
-    font.xft = XftFontOpenName(display, screen, xftName);
+    font.xft = xft().XftFontOpenName(display, screen, xftName);
     if (font.xft != nullptr) {
         return font;
     }
@@ -29,7 +30,7 @@ BoxFont openFont(Display* display, int screen, const char* xftName, int corePixe
 void closeFont(Display* display, BoxFont& font)
 {
     if (font.xft != nullptr) {
-        XftFontClose(display, font.xft);
+        xft().XftFontClose(display, font.xft);
     }
     if (font.core != nullptr) {
         XFreeFont(display, font.core);
@@ -77,8 +78,8 @@ void openMarkFont(Box& box)
         return;
     }
     char markName[64];
-    std::snprintf(markName, sizeof markName, "sans:bold:pixelsize=%d", box.layout.icon.height * 3 / 4);
-    box.markFont.xft = XftFontOpenName(box.display, box.screen, markName);
+    std::snprintf(markName, sizeof markName, "sans:bold:pixelsize=%d", iconSide(box.textFont) * 3 / 4);
+    box.markFont.xft = xft().XftFontOpenName(box.display, box.screen, markName);
 }
 
 void closeFonts(Box& box)
@@ -106,7 +107,7 @@ int textWidth(Display* display, const BoxFont& font, const TextLine& line)
 {
     if (font.xft != nullptr) {
         XGlyphInfo extents;
-        XftTextExtentsUtf8(display, font.xft, reinterpret_cast<const FcChar8*>(line.text), line.length, &extents);
+        xft().XftTextExtentsUtf8(display, font.xft, reinterpret_cast<const FcChar8*>(line.text), line.length, &extents);
         return extents.xOff;
     }
     return XTextWidth(font.core, line.text, line.length);

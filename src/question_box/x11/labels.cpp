@@ -3,6 +3,7 @@
 
 #include "question_box/x11/bidi.h"
 #include "question_box/x11/box.h"
+#include "question_box/x11/xft_library.h"
 
 #include <algorithm>
 
@@ -14,7 +15,7 @@ bool drawable(Display* display, const BoxFont& font, const std::u32string& text)
         return std::all_of(text.begin(), text.end(), [](char32_t c) { return c < 0x80; });
     }
     return std::all_of(text.begin(), text.end(),
-                       [&](char32_t c) { return XftCharExists(display, font.xft, c) == True; });
+                       [&](char32_t c) { return xft().XftCharExists(display, font.xft, c) == True; });
 }
 
 // The sans font at the text font's size that fontconfig finds for the
@@ -23,24 +24,24 @@ XftFont* fontFor(Display* display, int screen, const BoxFont& textFont, const st
 {
     double pixels = 0.0;
     if (textFont.xft == nullptr ||
-        FcPatternGetDouble(textFont.xft->pattern, FC_PIXEL_SIZE, 0, &pixels) != FcResultMatch) {
+        xft().FcPatternGetDouble(textFont.xft->pattern, FC_PIXEL_SIZE, 0, &pixels) != FcResultMatch) {
         return nullptr;
     }
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans"));
-    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixels);
-    FcCharSet* charset = FcCharSetCreate();
+    FcPattern* pattern = xft().FcPatternCreate();
+    xft().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans"));
+    xft().FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixels);
+    FcCharSet* charset = xft().FcCharSetCreate();
     for (const char32_t c : characters) {
-        FcCharSetAddChar(charset, c);
+        xft().FcCharSetAddChar(charset, c);
     }
-    FcPatternAddCharSet(pattern, FC_CHARSET, charset);
-    FcCharSetDestroy(charset);
+    xft().FcPatternAddCharSet(pattern, FC_CHARSET, charset);
+    xft().FcCharSetDestroy(charset);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = XftFontMatch(display, screen, pattern, &result);
-    FcPatternDestroy(pattern);
-    XftFont* font = match != nullptr ? XftFontOpenPattern(display, match) : nullptr;
+    FcPattern* match = xft().XftFontMatch(display, screen, pattern, &result);
+    xft().FcPatternDestroy(pattern);
+    XftFont* font = match != nullptr ? xft().XftFontOpenPattern(display, match) : nullptr;
     if (font == nullptr && match != nullptr) {
-        FcPatternDestroy(match);
+        xft().FcPatternDestroy(match);
     }
     return font;
 }
@@ -74,7 +75,7 @@ void openLabels(Display* display, int screen, const BoxFont& textFont, BoxLabels
     if (!drawable(display, textFont, drawn)) {
         labels.ownFont = fontFor(display, screen, textFont, drawn);
         if (labels.ownFont != nullptr && !drawable(display, BoxFont{labels.ownFont, nullptr}, drawn)) {
-            XftFontClose(display, labels.ownFont);
+            xft().XftFontClose(display, labels.ownFont);
             labels.ownFont = nullptr;
         }
         if (labels.ownFont == nullptr) {
@@ -94,7 +95,7 @@ void openLabels(Display* display, int screen, const BoxFont& textFont, BoxLabels
 void closeLabels(Display* display, BoxLabels& labels)
 {
     if (labels.ownFont != nullptr) {
-        XftFontClose(display, labels.ownFont);
+        xft().XftFontClose(display, labels.ownFont);
     }
     closeLanguage(labels.language);
     labels = BoxLabels{};

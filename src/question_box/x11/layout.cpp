@@ -41,6 +41,11 @@ int wrap(Display* display, const BoxFont& font, const char* text, int room, Text
 
 }  // namespace
 
+int iconSide(const BoxFont& font)
+{
+    return 2 * (ascent(font) + descent(font));
+}
+
 BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int maxWidth, const BoxLabels& labels)
 {
     const int line = ascent(font) + descent(font);
@@ -48,7 +53,7 @@ BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int ma
     BoxLayout layout;
     layout.lineHeight = line;
 
-    layout.icon = {pad, pad, 2 * line, 2 * line};
+    layout.icon = {pad, pad, iconSide(font), iconSide(font)};
     layout.textX = layout.icon.x + layout.icon.width + pad;
     layout.lineCount = wrap(display, font, text, maxWidth - layout.textX - pad, layout.lines);
     int widest = 0;

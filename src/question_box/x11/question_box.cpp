@@ -4,6 +4,7 @@
 #include "question_box/x11/accessibility.h"
 #include "question_box/x11/box.h"
 #include "question_box/x11/key_answers.h"
+#include "question_box/x11/xft_library.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -34,26 +35,12 @@ bool createWindow(Box& box, XErrorScope& errors, const char* caption)
     return true;
 }
 
-// Makes everything the box needs on its open connection; on failure says why
-// and leaves what was made for closeBox().
+// Makes the rest of what the box needs on its prepared connection, now that
+// the question is known; on failure says why and leaves what was made for
+// closeBox().
 bool openBox(Box& box, XErrorScope& errors, const char* caption, const char* text)
 {
-    box.screen = DefaultScreen(box.display);
-    box.visual = DefaultVisual(box.display, box.screen);
-    box.colormap = DefaultColormap(box.display, box.screen);
     box.text = text;
-    watchScale(box);
-    watchScreens(box);
-    if (!openTextFont(box)) {
-        reportFailure(caption, "no usable font");
-        return false;
-    }
-    if (!allocateColours(box)) {
-        reportFailure(caption, "cannot allocate colours");
-        return false;
-    }
-    box.monitor = dialogMonitor(box.display, box.screen);
-    openLabels(box.display, box.screen, box.textFont, box.labels);
     layOutForMonitor(box);
     if (!createWindow(box, errors, caption)) {
         reportFailure(caption, "cannot create its window");
@@ -61,7 +48,7 @@ bool openBox(Box& box, XErrorScope& errors, const char* caption, const char* tex
     }
     box.gc = XCreateGC(box.display, box.window, 0, nullptr);
     if (box.textFont.xft != nullptr) {
-        box.draw = XftDrawCreate(box.display, box.window, box.visual, box.colormap);
+        box.draw = xft().XftDrawCreate(box.display, box.window, box.visual, box.colormap);
     }
     return true;
 }
@@ -70,7 +57,7 @@ bool openBox(Box& box, XErrorScope& errors, const char* caption, const char* tex
 void closeBox(Box& box)
 {
     if (box.draw != nullptr) {
-        XftDrawDestroy(box.draw);
+        xft().XftDrawDestroy(box.draw);
     }
     releaseSmoothDrawing(box);
     freeColours(box);
@@ -233,18 +220,27 @@ Answer handle(Box& box, XEvent& event)
 // connection's error scope.
 bool askYesNo(const char* caption, const char* text)
 {
-    Box box;
-    box.display = XOpenDisplay(nullptr);
+    PreparedBox prepared = takePreparedBox();
+    Box& box = prepared.box;
     if (box.display == nullptr) {
-        reportFailure(caption, "cannot open display", XDisplayName(nullptr));
+        reportFailure(caption, prepared.failure, prepared.detail);
         return false;
     }
     XErrorScope errors(box.display);
     Answer answer = Answer::no;
-    if (openBox(box, errors, caption, text)) {
+    if (prepared.failure != nullptr) {
+        reportFailure(caption, prepared.failure);
+    } else if (openBox(box, errors, caption, text)) {
         XMapRaised(box.display, box.window);
-        XFlush(box.display);
-        openMarkFont(box);  // while the server and window manager map the box
+        // With no window manager between, the box is on screen with this
+        // request, and takes the keyboard and is drawn in the same flush: its
+        // first frame has its text, and it is ready for keys once seen. A
+        // window manager that maps the box itself sends an Expose, which
+        // draws it again, and MapNotify tells whether it left the box to us.
+        if (!box.managed) {
+            XSetInputFocus(box.display, box.window, RevertToParent, CurrentTime);
+        }
+        drawBox(box);
         openAccessibility(box, caption, text);
         answer = Answer::pending;
         while (answer == Answer::pending) {

@@ -1,0 +1,144 @@
+// The question box made ready beside glutInit: its first frame, a process
+// that can start no thread, and glutInit failing while the box is being made.
+
+#include "session.h"
+#include "under_test.h"
+
+#include <poll.h>
+#include <sched.h>
+
+#include <csignal>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Preparation = Session;
+
+// The window of the next CreateNotify or MapNotify on the root, told the
+// moment it comes in; None by the deadline.
+Window next(Display* d, int type, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        while (XPending(d) > 0) {
+            XEvent event;
+            XNextEvent(d, &event);
+            if (event.type == type) {
+                return type == CreateNotify ? event.xcreatewindow.window : event.xmap.window;
+            }
+        }
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, 20);
+    }
+    return None;
+}
+
+// Puts this thread and another process's main thread on this thread's
+// processor, the other one idle-scheduled, for as long as it lives.
+class OneProcessor {
+public:
+    explicit OneProcessor(pid_t other)
+    {
+        sched_getaffinity(0, sizeof before, &before);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof one, &one);
+        sched_setaffinity(other, sizeof one, &one);
+        const sched_param idle{};
+        sched_setscheduler(other, SCHED_IDLE, &idle);
+    }
+    ~OneProcessor() { sched_setaffinity(0, sizeof before, &before); }
+    OneProcessor(const OneProcessor&) = delete;
+    OneProcessor& operator=(const OneProcessor&) = delete;
+
+private:
+    cpu_set_t before{};
+};
+
+TEST_F(Preparation, TheFirstFrameOnScreenHasTheLabels)
+{
+    startServer();
+    XSync(d, False);
+    while (XPending(d) > 0) {
+        XEvent event;
+        XNextEvent(d, &event);
+    }
+    start(vantrelleCommand());
+    const Window created = next(d, CreateNotify, 20s);
+    ASSERT_NE(created, None) << program->err();
+    // From the box's creation on, the program on this thread's processor,
+    // below it: when the server tells both of the map, this thread runs first
+    // and stops the program before it can read the Expose that came with it.
+    // What is on screen then is what it drew with the map.
+    const OneProcessor shared(program->pid());
+    const Window mapped = next(d, MapNotify, 20s);
+    ASSERT_EQ(mapped, created) << program->err();
+    program->signal(SIGSTOP);
+    const Capture first(d, geometryOnRoot(d, mapped));
+    program->signal(SIGCONT);
+    EXPECT_EQ(windowName(d, mapped), facts::caption);
+    EXPECT_TRUE(questionLabelsShown(first)) << "the box was mapped before its labels were drawn";
+    waitForQuestion();
+}
+
+// Mesa's software renderer would start threads of its own; with none it
+// draws on the calling one.
+std::vector<std::string> withoutThreads(const XServer& server)
+{
+    std::vector<std::string> environment = environmentFor(server);
+    environment.push_back("LD_PRELOAD=" NO_THREADS_LIBRARY);
+    environment.push_back("LP_NUM_THREADS=0");
+    // AddressSanitizer's runtime wants to be the first library loaded.
+    for (std::string& entry : environment) {
+        if (entry.rfind("ASAN_OPTIONS=", 0) == 0) {
+            entry += ":verify_asan_link_order=0";
+        }
+    }
+    return environment;
+}
+
+TEST_F(Preparation, WhereNoThreadCanStartTheBoxStillAsksAndTheProgramGoesOn)
+{
+    startServer();
+    start(vantrelleCommand(), withoutThreads(*server));
+    answerNoAndWaitForPicture();
+    expectEscapeQuits();
+}
+
+TEST_F(Preparation, WithABrokenLibXftTheProgramSaysWhyAndGoesOnAsAfterNo)
+{
+    startServer();
+    std::vector<std::string> environment = environmentFor(*server);
+    environment.push_back("LD_LIBRARY_PATH=" BROKEN_XFT_DIRECTORY);
+    start(vantrelleCommand(), environment);
+    window = waitForPictureWindow(d, 20s);
+    ASSERT_NE(window, None) << program->err();
+    EXPECT_EQ(findQuestion(d), None);
+    movePointerInto(d, geometryOnRoot(d, window));
+    expectTriangle();
+    EXPECT_EQ(program->err(),
+              "vantrelle: cannot show the question \"" + facts::caption + "\": cannot load \"libXft.so.2\"\n");
+    expectEscapeQuits();
+}
+
+// freeglut ends the process from inside glutInit where the server has no
+// GLX, while the box is still being made: with fontconfig's caches empty,
+// its first font takes a scan of every font folder.
+TEST_F(Preparation, GlutInitEndingTheProcessKeepsFreeglutsStatusAndMessage)
+{
+    startServer({"-extension", "GLX"});
+    const ScratchDir scratch;
+    std::vector<std::string> environment = environmentFor(*server);
+    environment.push_back(fontconfigWithEmptyCaches(scratch));
+    start(vantrelleCommand(), environment);
+    ASSERT_TRUE(program->waitForExit(20s)) << "still running without GLX";
+    EXPECT_TRUE(program->exitedNormally()) << "ended by signal " << program->termSignal();
+    EXPECT_EQ(program->exitStatus(), 1);
+    EXPECT_EQ(program->err(), "freeglut (" VANTRELLE_EXECUTABLE "): OpenGL GLX extension not supported by display '" +
+                                  server->name() + "'\n");
+    EXPECT_EQ(program->out(), "");
+}
+
+}  // namespace
