@@ -29,17 +29,26 @@ inline void waitForAnswer(Display* display, Window window)
     }
 }
 
-// The whole question of the references that draw: a connection of its own,
-// as the question box has, the bare window, and its answer. False, with a
-// message, where there is no display.
-inline bool answerBareQuestion(const char* program)
+// The bare window on a connection of its own, as the question box has it,
+// answered where `answered`. False, with a message, where there is no display.
+inline bool showBareQuestion(const char* program, bool answered)
 {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "%s: cannot open display\n", program);
         return false;
     }
-    waitForAnswer(display, mapBareWindow(display));
+    const Window window = mapBareWindow(display);
+    if (answered) {
+        waitForAnswer(display, window);
+    }
     XCloseDisplay(display);
     return true;
+}
+
+// The whole question of the references that draw: the bare window and its
+// answer.
+inline bool answerBareQuestion(const char* program)
+{
+    return showBareQuestion(program, true);
 }

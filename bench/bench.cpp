@@ -16,7 +16,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -36,22 +38,47 @@ double millisecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The next top-level window mapped on the server, with the time it was seen.
-std::optional<Window> nextMap(Display* d, std::chrono::milliseconds timeout)
+// A top-level window as the root's events describe it: with no window
+// manager, a child of the root, whose place they give in root coordinates.
+struct Mapped {
+    Window window = None;
+    Rect area{};
+};
+
+// The next top-level window mapped on the server, where the events before
+// its map placed it. Knowing its place from them, the first capture can
+// follow the map at once, with no round trip to ask for it.
+std::optional<Mapped> nextPlacedMap(Display* d, std::chrono::milliseconds timeout)
 {
+    std::map<Window, Rect> placed;
     const auto deadline = Clock::now() + timeout;
     while (Clock::now() < deadline) {
         while (XPending(d) > 0) {
             XEvent event;
             XNextEvent(d, &event);
-            if (event.type == MapNotify) {
-                return event.xmap.window;
+            if (event.type == CreateNotify) {
+                const XCreateWindowEvent& e = event.xcreatewindow;
+                placed[e.window] = {e.x + e.border_width, e.y + e.border_width, e.width, e.height};
+            } else if (event.type == ConfigureNotify) {
+                const XConfigureEvent& e = event.xconfigure;
+                placed[e.window] = {e.x + e.border_width, e.y + e.border_width, e.width, e.height};
+            } else if (event.type == MapNotify) {
+                const auto where = placed.find(event.xmap.window);
+                return Mapped{event.xmap.window,
+                              where != placed.end() ? where->second : geometryOnRoot(d, event.xmap.window)};
             }
         }
         pollfd p{ConnectionNumber(d), POLLIN, 0};
         poll(&p, 1, 5);
     }
     return std::nullopt;
+}
+
+// The next top-level window mapped on the server.
+std::optional<Window> nextMap(Display* d, std::chrono::milliseconds timeout)
+{
+    const std::optional<Mapped> mapped = nextPlacedMap(d, timeout);
+    return mapped ? std::optional<Window>(mapped->window) : std::nullopt;
 }
 
 void drainEvents(Display* d)
@@ -87,9 +114,9 @@ bool shown(Shows shows, const Capture& picture)
 // Polls the window's pixels without pause until it shows what it should, and
 // gives the time the capture that first showed it was asked for: the server
 // had it on screen by then, or within that one capture (about 1 ms).
-std::optional<Clock::time_point> pollUntilShown(Display* d, Window w, Shows shows, std::chrono::milliseconds timeout)
+std::optional<Clock::time_point> pollUntilShown(Display* d, const Rect& where, Shows shows,
+                                                std::chrono::milliseconds timeout)
 {
-    const Rect where = geometryOnRoot(d, w);
     const auto deadline = Clock::now() + timeout;
     while (Clock::now() < deadline) {
         const auto asked = Clock::now();
@@ -146,6 +173,8 @@ const std::string execToFrame = "exec → first frame (ms)";
 // The least a program pays that initialises GLUT before it asks: glutInit,
 // then a bare window mapped.
 const std::string floorProgram = "ref_glut_ask";
+// The floor with fontconfig's set-up on a thread beside glutInit.
+const std::string fontconfigFloor = "ref_glut_ask_fontconfig";
 // vantrelle's question with its text may take this many times the floor.
 constexpr double questionLimit = 1.05;
 // The same where a screen reader wants the box on the accessibility bus.
@@ -176,14 +205,14 @@ public:
         drainEvents(d_);
         const auto start = Clock::now();
         Program program(command, environment);
-        const std::optional<Window> mapped = nextMap(d_, 20s);
+        const std::optional<Mapped> mapped = nextPlacedMap(d_, 20s);
         if (!mapped) {
             std::fprintf(stderr, "%s: no window within 20 s: %s\n", name.c_str(), program.err().c_str());
             return;
         }
         samples[toMapped][name].push_back(millisecondsSince(start));
         if (shows != Shows::window) {
-            const std::optional<Clock::time_point> shownAt = pollUntilShown(d_, *mapped, shows, 10s);
+            const std::optional<Clock::time_point> shownAt = pollUntilShown(d_, mapped->area, shows, 10s);
             if (!shownAt) {
                 std::fprintf(stderr, "%s: no text within 10 s of its window\n", name.c_str());
             } else {
@@ -195,7 +224,7 @@ public:
             program.waitForExit(5s);
             return;
         }
-        waitFor(d_, 10s, [&] { return focusedWindow(d_) == *mapped; });
+        waitFor(d_, 10s, [&] { return focusedWindow(d_) == mapped->window; });
         drainEvents(d_);
         const auto answered = Clock::now();
         typeKey(d_, "n");
@@ -468,22 +497,26 @@ std::string report(const Samples& samples, const std::vector<Goal>& goals)
     return out.str();
 }
 
-// Where vantrelle's question spends its time over the floor's: what is left
-// of the box's work once glutInit is done, the rest being made beside it;
-// and whether the runs' spread covers the difference.
+// Where vantrelle's question spends its time over the floor's. Its window is
+// made beside glutInit, leaving only the map and one drawing after it; the
+// rest is what the work beside glutInit takes from it, of which fontconfig's
+// set-up is the part that no question with fontconfig's fonts can leave out.
 std::string questionBoxReason(const Samples& samples)
 {
     const double floor = medianOf(samples, toMapped, floorProgram);
     const double ours = medianOf(samples, toText, "vantrelle");
+    const double fontconfig = medianOf(samples, toMapped, fontconfigFloor);
     const Summary oursRuns = summarise(samples.at(toText).at("vantrelle"));
     const Summary floorRuns = summarise(samples.at(toMapped).at(floorProgram));
-    const std::string spread = oursRuns.min <= floorRuns.max
-                                   ? "within the runs' spread (vantrelle's best run, " + formatNumber(oursRuns.min) +
-                                         ", beats " + floorProgram + "'s worst, " + formatNumber(floorRuns.max) + ")"
-                                   : "over " + floorProgram + "'s worst run in every run";
-    return formatNumber(ours - floor) + " ms over " + floorProgram + " after glutInit (the box's window, its " +
-           "properties and first drawing; its connection, fonts, labels and monitor are made beside glutInit), " +
-           spread;
+    std::string reason = formatNumber(ours - floor) + " ms over " + floorProgram;
+    if (fontconfig > 0) {
+        reason += ", of which fontconfig's set-up beside glutInit takes " + formatNumber(fontconfig - floor) + " ms (" +
+                  fontconfigFloor + ": " + formatRatio(fontconfig / floor) + " × the floor)";
+    }
+    return reason + (oursRuns.min <= floorRuns.max
+                         ? "; within the runs' spread (vantrelle's best run, " + formatNumber(oursRuns.min) +
+                               ", beats " + floorProgram + "'s worst, " + formatNumber(floorRuns.max) + ")"
+                         : "; over " + floorProgram + "'s worst run in every run");
 }
 
 // Against zenity, GLUT's start-up before the question is the floor.
@@ -510,8 +543,10 @@ std::string floorTable(const Samples& samples, const std::vector<std::string>& a
     out << "\n## The question against the floor\n\n"
         << floorProgram << " does only what vantrelle must do before it can ask: glutInit (freeglut 3.4 opens GLX "
         << "there, which loads Mesa's libGLX_mesa, its swrast DRI driver and LLVM), the display mode, and one bare "
-        << "window mapped: " << formatNumber(floor) << " ms, the floor. Medians; a question with text counts as "
-        << "shown once its text's ink is on screen (the question box's once both labels are).\n\n"
+        << "window mapped: " << formatNumber(floor) << " ms, the floor. " << fontconfigFloor << " adds what any "
+        << "question with fontconfig's fonts pays before it can choose one, fontconfig's set-up, on a thread beside "
+        << "glutInit. Medians; a question with text counts as shown once its text's ink is on screen (the question "
+        << "box's once both labels are).\n\n"
         << "| program | mapped (ms) | ÷ floor | shown with its text (ms) | ÷ floor |\n"
         << "| --- | --- | --- | --- | --- |\n";
     for (const std::string& program : askers) {
@@ -613,6 +648,7 @@ int main(int argc, char** argv)
         {noFontCaches, {vantrelle}, Shows::labels, false, FontCaches::empty},
         {"ref_glut_answer", {dir + "/ref_glut_answer"}, Shows::window, true},
         {floorProgram, {dir + "/" + floorProgram}, Shows::window},
+        {fontconfigFloor, {dir + "/" + fontconfigFloor}, Shows::window},
         {"ref_xlib", {dir + "/ref_xlib"}, Shows::window},
         {"ref_xft", {dir + "/ref_xft"}, Shows::window},
     };
@@ -663,12 +699,17 @@ int main(int argc, char** argv)
 
     std::printf("Start-up: %d runs of each program, taking turns\n", runs);
     std::fflush(stdout);
+    // Each run takes the programs in an order of its own, so that none
+    // always follows the same one: the server may still be tidying up after
+    // a program that drew, say, or the disk after fontconfig's scan of every
+    // font. A fixed seed gives the same orders each time.
+    std::vector<size_t> order(askers.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::mt19937 shuffler(20);
     for (int run = 0; run < runs; ++run) {
-        // Each run starts one program later, so that each takes each place
-        // in the turn as often: the one after a program that drew, say, or
-        // after fontconfig's scan of every font.
-        for (size_t turn = 0; turn < askers.size(); ++turn) {
-            const Asker& asker = askers[(turn + static_cast<size_t>(run)) % askers.size()];
+        std::shuffle(order.begin(), order.end(), shuffler);
+        for (const size_t turn : order) {
+            const Asker& asker = askers[turn];
             const ScratchDir scratch;
             std::vector<std::string> environment = environmentFor(server);
             for (const std::string& entry : asker.environment) {

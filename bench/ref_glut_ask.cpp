@@ -3,20 +3,11 @@
 #include <GL/glut.h>
 #include <X11/Xlib.h>
 
-#include <cstdio>
-
 #include "bare_window.h"
 
 int main(int argc, char** argv)
 {
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        std::fprintf(stderr, "ref_glut_ask: cannot open display\n");
-        return 1;
-    }
-    mapBareWindow(display);
-    XCloseDisplay(display);
-    return 0;
+    return showBareQuestion("ref_glut_ask", false) ? 0 : 1;
 }

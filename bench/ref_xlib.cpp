@@ -2,18 +2,9 @@
 // display, maps one window, waits for its MapNotify, and exits.
 #include <X11/Xlib.h>
 
-#include <cstdio>
-
 #include "bare_window.h"
 
 int main()
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        std::fprintf(stderr, "ref_xlib: cannot open display\n");
-        return 1;
-    }
-    mapBareWindow(display);
-    XCloseDisplay(display);
-    return 0;
+    return showBareQuestion("ref_xlib", false) ? 0 : 1;
 }

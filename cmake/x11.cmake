@@ -35,6 +35,7 @@ endfunction()
 function(vantrelle_x11_question_box target platform)
   add_library(${target} STATIC
     src/question_box/x11/question_box.cpp
+    src/question_box/x11/window.cpp
     src/question_box/x11/colours.cpp
     src/question_box/x11/draw.cpp
     src/question_box/x11/focus.cpp

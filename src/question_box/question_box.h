@@ -1,11 +1,12 @@
 // The modal Yes/No question the program asks before it opens its window.
 #pragma once
 
-// Starts what the question needs before it is asked and GLUT does not, such
-// as its fonts, beside glutInit, which takes longer; call it first, before
-// glutInit. askYesNo() takes the result over, and does all of it itself
-// where nothing was started.
-void prepareQuestion();
+// Starts making the question's box, all but showing it, beside glutInit,
+// which takes longer: call it first, before glutInit, with the question that
+// askYesNo() will ask. askYesNo() takes the result over, and does all of it
+// itself where nothing was started or another question is asked. The texts
+// must last until the question is answered.
+void prepareQuestion(const char* caption, const char* text);
 
 // Shows a modal question with Yes and No, Yes as the default, and waits for
 // the answer. True only for Yes: No, closing the box, and a box that cannot

@@ -18,7 +18,7 @@ constexpr int gameBitsPerPixel = 16;
 
 void chooseFullscreen()
 {
-    fullscreen = askYesNo("Start FullScreen?", "Click Yes to go to full screen (Recommended)");
+    fullscreen = askYesNo(fullscreenCaption, fullscreenText);
     if (!fullscreen) {
         return;
     }

@@ -40,7 +40,7 @@ void registerCallbacks()
 int main(int argc, char** argv)
 {
     preparePlatform(argc, argv);
-    prepareQuestion();
+    prepareQuestion(fullscreenCaption, fullscreenText);
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     chooseFullscreen();

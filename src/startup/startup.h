@@ -1,6 +1,10 @@
 // The start-up steps that run between GLUT's set-up and the main loop's first frame.
 #pragma once
 
+// The full-screen question, prepared before glutInit and asked after it.
+constexpr const char* fullscreenCaption = "Start FullScreen?";
+constexpr const char* fullscreenText = "Click Yes to go to full screen (Recommended)";
+
 // Asks whether to run full screen and, on Yes, enters the 640 x 480 game
 // mode where GLUT can set it. Sets the fullscreen flag.
 void chooseFullscreen();

@@ -83,6 +83,23 @@ TEST_F(Preparation, TheFirstFrameOnScreenHasTheLabels)
     waitForQuestion();
 }
 
+// The box is made for the question it was prepared for; asked another, it
+// shows that one.
+TEST_F(Preparation, AskedAnotherQuestionTheBoxShowsThatOne)
+{
+    startServer();
+    XSync(d, False);
+    start({ASK_QUESTION_EXECUTABLE, "Another question", "Is this the question that was asked?"});
+    const Window mapped = next(d, MapNotify, 20s);
+    ASSERT_NE(mapped, None) << program->err();
+    EXPECT_EQ(windowName(d, mapped), "Another question");
+    EXPECT_EQ(findQuestion(d), None) << "a box for the prepared question is up as well";
+    ASSERT_TRUE(waitFor(d, 10s, [&] { return findQuestionButtons(d, mapped, box) && focusedWindow(d) == mapped; }))
+        << program->err();
+    typeKey(d, "y");
+    expectAnswer("yes");
+}
+
 // Mesa's software renderer would start threads of its own; with none it
 // draws on the calling one.
 std::vector<std::string> withoutThreads(const XServer& server)

@@ -62,9 +62,9 @@ void resetStandIn()
 // tested end to end.
 void preparePlatform(int /*argc*/, char** /*argv*/) {}
 
-void prepareQuestion()
+void prepareQuestion(const char* caption, const char* text)
 {
-    record("prepareQuestion");
+    record("prepareQuestion", caption, text);
 }
 
 bool askYesNo(const char* caption, const char* text)

@@ -128,7 +128,8 @@ TEST_P(StartUp, RunsItsStepsInOrderAndRegistersOnlyItsCallbacks)
     });
     // The question is prepared before glutInit, to run beside it. RGB,
     // double-buffered, with depth: the display-mode value 18.
-    Calls expected = {call("prepareQuestion"), call("glutInit", {"1"}), call("glutInitDisplayMode", {"18"}), question};
+    Calls expected = {call("prepareQuestion", {quoted(facts::caption), quoted(facts::question)}),
+                      call("glutInit", {"1"}), call("glutInitDisplayMode", {"18"}), question};
     expected.insert(expected.end(), c.between.begin(), c.between.end());
     // The picture window, or the game mode's, takes the program's class.
     expected.push_back(call("setWindowClass"));

@@ -26,7 +26,7 @@ void reportFailure(const char* caption)
 }  // namespace
 
 // The system's message box needs nothing made before it is called.
-void prepareQuestion() {}
+void prepareQuestion(const char* /*caption*/, const char* /*text*/) {}
 
 bool askYesNo(const char* caption, const char* text)
 {

@@ -79,6 +79,7 @@ struct DesktopWatch {
 };
 
 class BoxAccessibility;
+class XErrorScope;
 
 // Everything the box holds while it is up. What is opened on the connection
 // is closed again by closeBox(), whichever part of it was reached.
@@ -97,8 +98,9 @@ struct Box {
     int coloursAllocated = 0;  // in the colour table's order
     Atom deleteWindow = None;  // what a window manager's close request names
 
-    const char* text = nullptr;  // the question, laid out again when the screen or scale changes
-    double dpi = 0.0;            // as the desktop gives it; 0 where it gives none, and fonts keep their own
+    const char* caption = nullptr;  // the box's title
+    const char* text = nullptr;     // the question, laid out again when the screen or scale changes
+    double dpi = 0.0;               // as the desktop gives it; 0 where it gives none, and fonts keep their own
     DesktopWatch desktop;
     Picture picture = None;  // the window for the Render extension, which draws the icon's smooth edge
 
@@ -117,10 +119,10 @@ struct Box {
     BoxAccessibility* accessibility = nullptr;  // on the accessibility bus, where a screen reader wants it
 };
 
-// preparation.cpp: the box as far as it can be made before its question is
-// known: its connection, its scale and the watch on it and on the screens,
-// both fonts, the colours, the labels in the user's language with their
-// glyphs, and the monitor; or why it cannot be shown.
+// preparation.cpp: the box made ready to be shown: its connection, its scale
+// and the watch on it and on the screens, both fonts, the colours, the labels
+// in the user's language with their glyphs, the monitor, and its window laid
+// out for the question; or why it cannot be shown.
 // The display is null where it could not be opened, with its name as the
 // detail, or where libXft could not be loaded, with the library's.
 struct PreparedBox {
@@ -128,9 +130,22 @@ struct PreparedBox {
     const char* failure = nullptr;
     const char* detail = nullptr;
 };
-// What prepareQuestion() started, once it is done; made here and now where
-// nothing was started.
-PreparedBox takePreparedBox();
+// The box for this question: what prepareQuestion() started, once it is
+// done, with its window made anew for another question; made here and now
+// where nothing was started.
+PreparedBox takePreparedBox(const char* caption, const char* text);
+
+// window.cpp: lays the box out for its question and makes its window, not yet
+// mapped, with its properties and what draws in it; false where the server
+// refuses the window.
+bool openWindow(Box& box, XErrorScope& errors, const char* caption, const char* text);
+// Whether the box's window was made for this question.
+bool madeFor(const Box& box, const char* caption, const char* text);
+// The window and what draws in it, destroyed; the rest of the box stays.
+void closeWindow(Box& box);
+// Everything the box opened closed again, whichever part of it was reached,
+// and the connection.
+void closeBox(Box& box);
 
 // fonts.cpp: the text font, sized for the box's dpi; false where the server
 // has none at all.

@@ -1,4 +1,4 @@
-// The question box's preparation: what it needs before it knows its question, made on a thread beside glutInit.
+// The question box's preparation: all it needs before it is shown, made on a thread beside glutInit.
 #include "question_box/x11/box.h"
 #include "question_box/x11/xft_library.h"
 
@@ -44,7 +44,7 @@ bool windowManagerRuns(Box& box)
 
 // Everything here stays on the box's own connection, whose errors its scope
 // takes; the server has answered every request before the scope ends.
-PreparedBox prepare()
+PreparedBox prepare(const char* caption, const char* text)
 {
     PreparedBox prepared;
     Box& box = prepared.box;
@@ -75,6 +75,9 @@ PreparedBox prepare()
         box.monitor = dialogMonitor(box.display, box.screen);
         box.managed = windowManagerRuns(box);
         loadGlyphs(box);
+        if (!openWindow(box, errors, caption, text)) {
+            prepared.failure = "cannot create its window";
+        }
     }
     XSync(box.display, False);
     return prepared;
@@ -82,7 +85,7 @@ PreparedBox prepare()
 
 }  // namespace
 
-void prepareQuestion()
+void prepareQuestion(const char* caption, const char* text)
 {
     XInitThreads();
     // Xlib's first XOpenDisplay installs the default error handler where none
@@ -91,7 +94,7 @@ void prepareQuestion()
     XSetErrorHandler(nullptr);
     auto* start = new EarlyStart;
     try {
-        start->worker = std::thread([start] { start->prepared = prepare(); });
+        start->worker = std::thread([start, caption, text] { start->prepared = prepare(caption, text); });
     } catch (const std::system_error&) {
         delete start;  // askYesNo() prepares the box itself
         return;
@@ -99,14 +102,22 @@ void prepareQuestion()
     early = start;
 }
 
-PreparedBox takePreparedBox()
+PreparedBox takePreparedBox(const char* caption, const char* text)
 {
     if (early == nullptr) {
-        return prepare();
+        return prepare(caption, text);
     }
     early->worker.join();
     PreparedBox prepared = std::move(early->prepared);
     delete early;
     early = nullptr;
+    Box& box = prepared.box;
+    if (prepared.failure == nullptr && !madeFor(box, caption, text)) {
+        XErrorScope errors(box.display);
+        closeWindow(box);
+        if (!openWindow(box, errors, caption, text)) {
+            prepared.failure = "cannot create its window";
+        }
+    }
     return prepared;
 }

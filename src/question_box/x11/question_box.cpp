@@ -4,7 +4,6 @@
 #include "question_box/x11/accessibility.h"
 #include "question_box/x11/box.h"
 #include "question_box/x11/key_answers.h"
-#include "question_box/x11/xft_library.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -12,66 +11,6 @@
 namespace {
 
 enum class Answer { pending, yes, no };
-
-// XCreateWindow hands out the window's id at once; a window the server
-// cannot make shows only in the error that follows. The box waits for it, one
-// round trip, rather than wait for an answer from a window that is not there.
-bool createWindow(Box& box, XErrorScope& errors, const char* caption)
-{
-    XSetWindowAttributes attributes{};
-    attributes.background_pixel = box.colours[background].pixel;
-    attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask |
-                            StructureNotifyMask | FocusChangeMask;
-    const BoxRect place = boxPlace(box);
-    const unsigned long request = XNextRequest(box.display);
-    box.window = XCreateWindow(box.display, RootWindow(box.display, box.screen), place.x, place.y,
-                               static_cast<unsigned>(place.width), static_cast<unsigned>(place.height), 0,
-                               CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
-    if (errors.failedSince(request)) {
-        box.window = None;
-        return false;
-    }
-    box.deleteWindow = describeDialog(box.display, box.window, caption, place);
-    return true;
-}
-
-// Makes the rest of what the box needs on its prepared connection, now that
-// the question is known; on failure says why and leaves what was made for
-// closeBox().
-bool openBox(Box& box, XErrorScope& errors, const char* caption, const char* text)
-{
-    box.text = text;
-    layOutForMonitor(box);
-    if (!createWindow(box, errors, caption)) {
-        reportFailure(caption, "cannot create its window");
-        return false;
-    }
-    box.gc = XCreateGC(box.display, box.window, 0, nullptr);
-    if (box.textFont.xft != nullptr) {
-        box.draw = xft().XftDrawCreate(box.display, box.window, box.visual, box.colormap);
-    }
-    return true;
-}
-
-// Closes all that openBox() made and the connection.
-void closeBox(Box& box)
-{
-    if (box.draw != nullptr) {
-        xft().XftDrawDestroy(box.draw);
-    }
-    releaseSmoothDrawing(box);
-    freeColours(box);
-    closeLabels(box.display, box.labels);
-    closeFonts(box);
-    if (box.gc != nullptr) {
-        XFreeGC(box.display, box.gc);
-    }
-    if (box.window != None) {
-        XDestroyWindow(box.display, box.window);
-    }
-    XCloseDisplay(box.display);
-    box = Box{};
-}
 
 Answer answerFor(int button)
 {
@@ -220,7 +159,7 @@ Answer handle(Box& box, XEvent& event)
 // connection's error scope.
 bool askYesNo(const char* caption, const char* text)
 {
-    PreparedBox prepared = takePreparedBox();
+    PreparedBox prepared = takePreparedBox(caption, text);
     Box& box = prepared.box;
     if (box.display == nullptr) {
         reportFailure(caption, prepared.failure, prepared.detail);
@@ -230,7 +169,7 @@ bool askYesNo(const char* caption, const char* text)
     Answer answer = Answer::no;
     if (prepared.failure != nullptr) {
         reportFailure(caption, prepared.failure);
-    } else if (openBox(box, errors, caption, text)) {
+    } else {
         XMapRaised(box.display, box.window);
         // With no window manager between, the box is on screen with this
         // request, and takes the keyboard and is drawn in the same flush: its

@@ -1,0 +1,78 @@
+// The question box's window, made for its question, and everything the box opened closed again.
+#include "question_box/x11/box.h"
+#include "question_box/x11/xft_library.h"
+
+#include <cstring>
+
+namespace {
+
+// XCreateWindow hands out the window's id at once; a window the server
+// cannot make shows only in the error that follows. The box waits for it, one
+// round trip, rather than wait for an answer from a window that is not there.
+bool createWindow(Box& box, XErrorScope& errors, const char* caption)
+{
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = box.colours[background].pixel;
+    attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask |
+                            StructureNotifyMask | FocusChangeMask;
+    const BoxRect place = boxPlace(box);
+    const unsigned long request = XNextRequest(box.display);
+    box.window = XCreateWindow(box.display, RootWindow(box.display, box.screen), place.x, place.y,
+                               static_cast<unsigned>(place.width), static_cast<unsigned>(place.height), 0,
+                               CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+    if (errors.failedSince(request)) {
+        box.window = None;
+        return false;
+    }
+    box.deleteWindow = describeDialog(box.display, box.window, caption, place);
+    return true;
+}
+
+}  // namespace
+
+bool openWindow(Box& box, XErrorScope& errors, const char* caption, const char* text)
+{
+    box.caption = caption;
+    box.text = text;
+    layOutForMonitor(box);
+    if (!createWindow(box, errors, caption)) {
+        return false;
+    }
+    box.gc = XCreateGC(box.display, box.window, 0, nullptr);
+    if (box.textFont.xft != nullptr) {
+        box.draw = xft().XftDrawCreate(box.display, box.window, box.visual, box.colormap);
+    }
+    return true;
+}
+
+bool madeFor(const Box& box, const char* caption, const char* text)
+{
+    return box.window != None && std::strcmp(box.caption, caption) == 0 && std::strcmp(box.text, text) == 0;
+}
+
+void closeWindow(Box& box)
+{
+    if (box.draw != nullptr) {
+        xft().XftDrawDestroy(box.draw);
+        box.draw = nullptr;
+    }
+    releaseSmoothDrawing(box);
+    if (box.gc != nullptr) {
+        XFreeGC(box.display, box.gc);
+        box.gc = nullptr;
+    }
+    if (box.window != None) {
+        XDestroyWindow(box.display, box.window);
+        box.window = None;
+    }
+}
+
+void closeBox(Box& box)
+{
+    closeWindow(box);
+    freeColours(box);
+    closeLabels(box.display, box.labels);
+    closeFonts(box);
+    XCloseDisplay(box.display);
+    box = Box{};
+}
