@@ -51,7 +51,7 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/wm_hints.cpp
     src/question_box/x11/work_area.cpp
     src/question_box/x11/x_errors.cpp
-    src/question_box/x11/xft_library.cpp
+    src/question_box/x11/box_libraries.cpp
     src/question_box/x11/accessibility.cpp
     src/question_box/x11/accessibility_objects.cpp
     src/question_box/x11/accessibility_toolkit.cpp
@@ -61,16 +61,17 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/labels.cpp
     src/question_box/x11/bidi.cpp
     src/question_box/x11/mirror.cpp)
-  # RandR lists the monitors a dialog is centred on and tells when they
-  # change; Xinerama where it has none. Render draws the icon's smooth edge.
-  # The labels in the user's language: xkbcommon tells what a key types,
-  # FriBidi orders and shapes right-to-left text.
-  target_link_libraries(${target} PRIVATE ${platform} X11::X11 X11::Xrender X11::Xrandr X11::Xinerama
-                                          X11::xkbcommon PkgConfig::FriBidi Threads::Threads)
+  target_link_libraries(${target} PRIVATE ${platform} X11::X11 Threads::Threads)
   # The box is prepared on a thread of its own while glutInit runs, and loads
-  # libXft there: its headers are used, the library not linked.
-  foreach(xft_part X11::Xft Fontconfig::Fontconfig Freetype::Freetype)
-    target_include_directories(${target} SYSTEM PRIVATE $<TARGET_PROPERTY:${xft_part},INTERFACE_INCLUDE_DIRECTORIES>)
+  # the libraries that only it needs there: their headers are used, the
+  # libraries not linked. Xft draws the text; RandR lists the monitors a
+  # dialog is centred on and tells when they change, Xinerama where it has
+  # none; Render draws the icon's smooth edge. The labels in the user's
+  # language: xkbcommon tells what a key types, FriBidi orders and shapes
+  # right-to-left text.
+  foreach(box_part X11::Xft Fontconfig::Fontconfig Freetype::Freetype X11::Xrender X11::Xrandr X11::Xinerama
+                   X11::xkbcommon PkgConfig::FriBidi)
+    target_include_directories(${target} SYSTEM PRIVATE $<TARGET_PROPERTY:${box_part},INTERFACE_INCLUDE_DIRECTORIES>)
   endforeach()
   # ATK, its AT-SPI bridge and D-Bus are opened at run time, and only when a
   # screen reader wants the box: their headers are used, their libraries not

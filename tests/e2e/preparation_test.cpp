@@ -1,6 +1,8 @@
 // The question box made ready beside glutInit: its first frame, a process
-// that can start no thread, and glutInit failing while the box is being made.
+// that can start no thread, a broken library of those it loads, and glutInit
+// failing while the box is being made.
 
+#include "case_name.h"
 #include "session.h"
 #include "under_test.h"
 
@@ -8,6 +10,8 @@
 #include <sched.h>
 
 #include <csignal>
+#include <string>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -124,21 +128,65 @@ TEST_F(Preparation, WhereNoThreadCanStartTheBoxStillAsksAndTheProgramGoesOn)
     expectEscapeQuits();
 }
 
-TEST_F(Preparation, WithABrokenLibXftTheProgramSaysWhyAndGoesOnAsAfterNo)
+// ---- Broken libraries -----------------------------------------------------
+
+// One of the libraries the box loads, found first as a broken installation
+// leaves it: a file of that name without the library's calls.
+struct LibraryCase {
+    const char* name;
+    const char* file;
+    std::vector<std::string> serverArgs;
+};
+
+class BrokenLibrary : public Preparation, public testing::WithParamInterface<LibraryCase> {
+protected:
+    void startWithBrokenLibrary()
+    {
+        startServer(GetParam().serverArgs);
+        std::vector<std::string> environment = environmentFor(*server);
+        environment.push_back(std::string("LD_LIBRARY_PATH=" BROKEN_LIBRARIES_DIRECTORY "/") + GetParam().file);
+        start(vantrelleCommand(), environment);
+    }
+};
+
+using BrokenNeededLibrary = BrokenLibrary;
+using BrokenOptionalLibrary = BrokenLibrary;
+
+TEST_P(BrokenNeededLibrary, IsSaidInOneLineAndTheProgramGoesOnAsAfterNo)
 {
-    startServer();
-    std::vector<std::string> environment = environmentFor(*server);
-    environment.push_back("LD_LIBRARY_PATH=" BROKEN_XFT_DIRECTORY);
-    start(vantrelleCommand(), environment);
+    startWithBrokenLibrary();
     window = waitForPictureWindow(d, 20s);
     ASSERT_NE(window, None) << program->err();
     EXPECT_EQ(findQuestion(d), None);
     movePointerInto(d, geometryOnRoot(d, window));
     expectTriangle();
-    EXPECT_EQ(program->err(),
-              "vantrelle: cannot show the question \"" + facts::caption + "\": cannot load \"libXft.so.2\"\n");
+    EXPECT_EQ(program->err(), "vantrelle: cannot show the question \"" + facts::caption + "\": cannot load \"" +
+                                  GetParam().file + "\"\n");
     expectEscapeQuits();
 }
+
+// libXft needs libXrender as well: the box names libXrender, the one broken.
+INSTANTIATE_TEST_SUITE_P(Libraries, BrokenNeededLibrary,
+                         testing::Values(LibraryCase{"Xft", "libXft.so.2"}, LibraryCase{"Xrender", "libXrender.so.1"},
+                                         LibraryCase{"xkbcommon", "libxkbcommon.so.0"},
+                                         LibraryCase{"FriBidi", "libfribidi.so.0"}),
+                         CaseName());
+
+// Without RandR's or Xinerama's library the box does as on a server without
+// the extension, and asks all the same. Xinerama is asked only where RandR
+// tells of no monitor.
+TEST_P(BrokenOptionalLibrary, LeavesTheBoxAsking)
+{
+    startWithBrokenLibrary();
+    waitForQuestion();
+    answerNoAndWaitForPicture();
+    expectEscapeQuits();
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, BrokenOptionalLibrary,
+                         testing::Values(LibraryCase{"Xrandr", "libXrandr.so.2"},
+                                         LibraryCase{"Xinerama", "libXinerama.so.1", {"-extension", "RANDR"}}),
+                         CaseName());
 
 // freeglut ends the process from inside glutInit where the server has no
 // GLX, while the box is still being made: with fontconfig's caches empty,

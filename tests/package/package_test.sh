@@ -40,9 +40,10 @@ for note in "${hardening_notes[@]}"; do
     ! grep -q ": $note " "$scratch/lintian.log" || { cat "$scratch/lintian.log" >&2; fail "lintian notes $note"; }
 done
 
-# Dependencies come from the executable's own libraries.
+# Dependencies come from the executable's own libraries, and from those that
+# the question box loads at run time.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libglut3.12 libx11-6 libxft2 libxrender1 libxrandr2 libxinerama1; do
+for library in libglut3.12 libx11-6 libxft2 libxrender1 libxrandr2 libxinerama1 libxkbcommon0 libfribidi0; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"

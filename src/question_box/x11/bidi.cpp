@@ -1,7 +1,7 @@
 // Ordering and shaping with FriBidi: the bidirectional algorithm, and Arabic's joined letter forms.
 #include "question_box/x11/bidi.h"
 
-#include <fribidi.h>
+#include "question_box/x11/box_libraries.h"
 
 #include <vector>
 
@@ -22,8 +22,8 @@ VisualText visualText(const std::u32string& logical, int mnemonic)
     std::vector<FriBidiStrIndex> logicalToVisual(logical.size());
     FriBidiParType direction = FRIBIDI_PAR_ON;  // from the first strong character
     VisualText result;
-    if (logical.empty() || fribidi_log2vis(input.data(), length, &direction, visual.data(), logicalToVisual.data(),
-                                           nullptr, nullptr) == 0) {
+    if (logical.empty() || fribidi().fribidi_log2vis(input.data(), length, &direction, visual.data(),
+                                                     logicalToVisual.data(), nullptr, nullptr) == 0) {
         result.characters = logical;
         result.mnemonic = mnemonic;
         return result;
@@ -59,7 +59,7 @@ std::string utf8(const std::u32string& text)
 {
     // Up to four bytes a character, and the terminating null.
     std::vector<char> encoded(4 * text.size() + 1);
-    const FriBidiStrIndex length = fribidi_unicode_to_charset(
+    const FriBidiStrIndex length = fribidi().fribidi_unicode_to_charset(
         FRIBIDI_CHAR_SET_UTF8, fribidiText(text).data(), static_cast<FriBidiStrIndex>(text.size()), encoded.data());
     return {encoded.data(), static_cast<std::size_t>(length)};
 }

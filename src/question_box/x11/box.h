@@ -124,7 +124,7 @@ struct Box {
 // in the user's language with their glyphs, the monitor, and its window laid
 // out for the question; or why it cannot be shown.
 // The display is null where it could not be opened, with its name as the
-// detail, or where libXft could not be loaded, with the library's.
+// detail, or where a library it needs could not be loaded, with its file.
 struct PreparedBox {
     Box box;
     const char* failure = nullptr;

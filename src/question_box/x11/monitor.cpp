@@ -2,12 +2,10 @@
 //
 // RandR's monitor list tells, else Xinerama's screens, else the whole X screen.
 #include "question_box/x11/box.h"
+#include "question_box/x11/box_libraries.h"
 
 #include <algorithm>
 #include <vector>
-
-#include <X11/extensions/Xinerama.h>
-#include <X11/extensions/Xrandr.h>
 
 namespace {
 
@@ -43,12 +41,13 @@ bool randrMonitors(Display* display, Window root, Monitors& found)
     int errorBase = 0;
     int major = 0;
     int minor = 0;
-    if (XRRQueryExtension(display, &eventBase, &errorBase) == False || XRRQueryVersion(display, &major, &minor) == 0 ||
-        major * 100 + minor < 105) {
+    const XrandrCalls* randr = xrandr();
+    if (randr == nullptr || randr->XRRQueryExtension(display, &eventBase, &errorBase) == False ||
+        randr->XRRQueryVersion(display, &major, &minor) == 0 || major * 100 + minor < 105) {
         return false;
     }
     int count = 0;
-    XRRMonitorInfo* monitors = XRRGetMonitors(display, root, True, &count);
+    XRRMonitorInfo* monitors = randr->XRRGetMonitors(display, root, True, &count);
     if (monitors == nullptr) {
         return false;
     }
@@ -58,20 +57,23 @@ bool randrMonitors(Display* display, Window root, Monitors& found)
         }
         found.list.push_back({{monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height}, monitors[i].name});
     }
-    XRRFreeMonitors(monitors);
+    randr->XRRFreeMonitors(monitors);
     return !found.list.empty();
 }
 
-// Xinerama has no primary screen; its first one stands in for it.
+// Xinerama has no primary screen; its first one stands in for it. Without
+// libXinerama, as without the extension, the whole X screen is the monitor.
 bool xineramaMonitors(Display* display, Monitors& found)
 {
     int eventBase = 0;
     int errorBase = 0;
-    if (XineramaQueryExtension(display, &eventBase, &errorBase) == False || XineramaIsActive(display) == False) {
+    const XineramaCalls* library = xinerama();
+    if (library == nullptr || library->XineramaQueryExtension(display, &eventBase, &errorBase) == False ||
+        library->XineramaIsActive(display) == False) {
         return false;
     }
     int count = 0;
-    XineramaScreenInfo* screens = XineramaQueryScreens(display, &count);
+    XineramaScreenInfo* screens = library->XineramaQueryScreens(display, &count);
     if (screens == nullptr) {
         return false;
     }

@@ -48,9 +48,9 @@ PreparedBox prepare(const char* caption, const char* text)
 {
     PreparedBox prepared;
     Box& box = prepared.box;
-    if (!loadXft()) {
+    if (const char* missing = loadBoxLibraries()) {
         prepared.failure = "cannot load";
-        prepared.detail = xftLibrary;
+        prepared.detail = missing;
         return prepared;
     }
     box.display = XOpenDisplay(nullptr);

@@ -1,7 +1,6 @@
 // The question box following its screens: RandR's notifications, and the box moved onto a monitor that is there.
 #include "question_box/x11/box.h"
-
-#include <X11/extensions/Xrandr.h>
+#include "question_box/x11/box_libraries.h"
 
 namespace {
 
@@ -29,20 +28,22 @@ BoxRect whereNow(const Box& box)
 
 }  // namespace
 
-// CRTC and output notifications came with RandR 1.2.
+// CRTC and output notifications came with RandR 1.2. Without libXrandr the
+// box stays where it was placed, as on a server without the extension.
 void watchScreens(Box& box)
 {
     int eventBase = 0;
     int errorBase = 0;
     int major = 0;
     int minor = 0;
-    if (XRRQueryExtension(box.display, &eventBase, &errorBase) == False ||
-        XRRQueryVersion(box.display, &major, &minor) == 0 || major * 100 + minor < 102) {
+    const XrandrCalls* randr = xrandr();
+    if (randr == nullptr || randr->XRRQueryExtension(box.display, &eventBase, &errorBase) == False ||
+        randr->XRRQueryVersion(box.display, &major, &minor) == 0 || major * 100 + minor < 102) {
         return;
     }
     box.desktop.randrEventBase = eventBase;
-    XRRSelectInput(box.display, RootWindow(box.display, box.screen),
-                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+    randr->XRRSelectInput(box.display, RootWindow(box.display, box.screen),
+                          RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
 }
 
 // One change comes as a burst of notifications, one for each output and
@@ -59,10 +60,12 @@ bool followScreens(Box& box, XEvent& event)
     if (!isRandrEvent(box, event)) {
         return false;
     }
-    XRRUpdateConfiguration(&event);
+    // Only a box that loaded libXrandr selected its notifications.
+    const XrandrCalls& randr = *xrandr();
+    randr.XRRUpdateConfiguration(&event);
     XEvent queued;
     while (XCheckIfEvent(box.display, &queued, queuedRandrEvent, reinterpret_cast<XPointer>(&box)) == True) {
-        XRRUpdateConfiguration(&queued);
+        randr.XRRUpdateConfiguration(&queued);
     }
     const BoxRect now = whereNow(box);
     const BoxMonitor monitor =

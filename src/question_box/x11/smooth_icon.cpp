@@ -1,7 +1,7 @@
 // The icon's disc with a smooth edge: a fan of triangles that the Render extension draws antialiased.
 #include "question_box/x11/box.h"
 
-#include <X11/extensions/Xrender.h>
+#include "question_box/x11/box_libraries.h"
 
 #include <cmath>
 
@@ -23,15 +23,15 @@ bool havePicture(Box& box)
     int errorBase = 0;
     int major = 0;
     int minor = 0;
-    if (XRenderQueryExtension(box.display, &eventBase, &errorBase) == False ||
-        XRenderQueryVersion(box.display, &major, &minor) == 0 || major * 100 + minor < 10) {
+    if (xrender().XRenderQueryExtension(box.display, &eventBase, &errorBase) == False ||
+        xrender().XRenderQueryVersion(box.display, &major, &minor) == 0 || major * 100 + minor < 10) {
         return false;
     }
-    XRenderPictFormat* format = XRenderFindVisualFormat(box.display, box.visual);
+    XRenderPictFormat* format = xrender().XRenderFindVisualFormat(box.display, box.visual);
     if (format == nullptr) {
         return false;
     }
-    box.picture = XRenderCreatePicture(box.display, box.window, format, 0, nullptr);
+    box.picture = xrender().XRenderCreatePicture(box.display, box.window, format, 0, nullptr);
     return box.picture != None;
 }
 
@@ -57,16 +57,17 @@ void fillSmoothDisc(Box& box, const BoxRect& bounds, Colour colour)
         fan[i + 1] = {XDoubleToFixed(centreX + radiusX * std::cos(i * step)),
                       XDoubleToFixed(centreY + radiusY * std::sin(i * step))};
     }
-    const Picture fill = XRenderCreateSolidFill(box.display, &box.colours[colour].color);
-    XRenderCompositeTriFan(box.display, PictOpOver, fill, box.picture,
-                           XRenderFindStandardFormat(box.display, PictStandardA8), 0, 0, fan, edgePoints + 2);
-    XRenderFreePicture(box.display, fill);
+    const Picture fill = xrender().XRenderCreateSolidFill(box.display, &box.colours[colour].color);
+    xrender().XRenderCompositeTriFan(box.display, PictOpOver, fill, box.picture,
+                                     xrender().XRenderFindStandardFormat(box.display, PictStandardA8), 0, 0, fan,
+                                     edgePoints + 2);
+    xrender().XRenderFreePicture(box.display, fill);
 }
 
 void releaseSmoothDrawing(Box& box)
 {
     if (box.picture != None) {
-        XRenderFreePicture(box.display, box.picture);
+        xrender().XRenderFreePicture(box.display, box.picture);
         box.picture = None;
     }
 }
