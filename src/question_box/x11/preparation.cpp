@@ -1,6 +1,6 @@
 // The question box's preparation: all it needs before it is shown, made on a thread beside glutInit.
 #include "question_box/x11/box.h"
-#include "question_box/x11/xft_library.h"
+#include "question_box/x11/box_libraries.h"
 
 #include <system_error>
 #include <thread>

@@ -194,7 +194,6 @@ bool askYesNo(const char* caption, const char* text)
             announceFocus(box);
         }
         closeAccessibility(box);
-        XSync(box.display, False);
     }
     closeBox(box);
     return answer == Answer::yes;
