@@ -167,9 +167,10 @@ TEST_P(BrokenNeededLibrary, IsSaidInOneLineAndTheProgramGoesOnAsAfterNo)
 
 // libXft needs libXrender as well: the box names libXrender, the one broken.
 INSTANTIATE_TEST_SUITE_P(Libraries, BrokenNeededLibrary,
-                         testing::Values(LibraryCase{"Xft", "libXft.so.2"}, LibraryCase{"Xrender", "libXrender.so.1"},
-                                         LibraryCase{"xkbcommon", "libxkbcommon.so.0"},
-                                         LibraryCase{"FriBidi", "libfribidi.so.0"}),
+                         testing::Values(LibraryCase{"Xft", "libXft.so.2", {}},
+                                         LibraryCase{"Xrender", "libXrender.so.1", {}},
+                                         LibraryCase{"xkbcommon", "libxkbcommon.so.0", {}},
+                                         LibraryCase{"FriBidi", "libfribidi.so.0", {}}),
                          CaseName());
 
 // Without RandR's or Xinerama's library the box does as on a server without
@@ -184,7 +185,7 @@ TEST_P(BrokenOptionalLibrary, LeavesTheBoxAsking)
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, BrokenOptionalLibrary,
-                         testing::Values(LibraryCase{"Xrandr", "libXrandr.so.2"},
+                         testing::Values(LibraryCase{"Xrandr", "libXrandr.so.2", {}},
                                          LibraryCase{"Xinerama", "libXinerama.so.1", {"-extension", "RANDR"}}),
                          CaseName());
 
