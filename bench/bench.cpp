@@ -500,7 +500,8 @@ std::string report(const Samples& samples, const std::vector<Goal>& goals)
 // Where vantrelle's question spends its time over the floor's. Its window is
 // made beside glutInit, leaving only the map and one drawing after it; the
 // rest is what the work beside glutInit takes from it, of which fontconfig's
-// set-up is the part that no question with fontconfig's fonts can leave out.
+// loading and set-up are the part that no question with fontconfig's fonts
+// can leave out.
 std::string questionBoxReason(const Samples& samples)
 {
     const double floor = medianOf(samples, toMapped, floorProgram);
@@ -510,8 +511,9 @@ std::string questionBoxReason(const Samples& samples)
     const Summary floorRuns = summarise(samples.at(toMapped).at(floorProgram));
     std::string reason = formatNumber(ours - floor) + " ms over " + floorProgram;
     if (fontconfig > 0) {
-        reason += ", of which fontconfig's set-up beside glutInit takes " + formatNumber(fontconfig - floor) + " ms (" +
-                  fontconfigFloor + ": " + formatRatio(fontconfig / floor) + " × the floor)";
+        reason += "; fontconfig loaded and set up beside glutInit, which any question with its fonts pays, take " +
+                  formatNumber(fontconfig - floor) + " ms over it on their own (" + fontconfigFloor + ": " +
+                  formatRatio(fontconfig / floor) + " × the floor)";
     }
     return reason + (oursRuns.min <= floorRuns.max
                          ? "; within the runs' spread (vantrelle's best run, " + formatNumber(oursRuns.min) +
@@ -544,8 +546,9 @@ std::string floorTable(const Samples& samples, const std::vector<std::string>& a
         << floorProgram << " does only what vantrelle must do before it can ask: glutInit (freeglut 3.4 opens GLX "
         << "there, which loads Mesa's libGLX_mesa, its swrast DRI driver and LLVM), the display mode, and one bare "
         << "window mapped: " << formatNumber(floor) << " ms, the floor. " << fontconfigFloor << " adds what any "
-        << "question with fontconfig's fonts pays before it can choose one, fontconfig's set-up, on a thread beside "
-        << "glutInit. Medians; a question with text counts as shown once its text's ink is on screen (the question "
+        << "question with fontconfig's fonts pays before it can choose one, fontconfig loaded and set up, on a thread "
+        << "beside glutInit. Medians; a question with text counts as shown once its text's ink is on screen (the "
+           "question "
         << "box's once both labels are).\n\n"
         << "| program | mapped (ms) | ÷ floor | shown with its text (ms) | ÷ floor |\n"
         << "| --- | --- | --- | --- | --- |\n";
