@@ -21,7 +21,7 @@ hide() {
     esac
 }
 
-# plain_build NAME PACKAGE...: the README's plain build with those packages hidden.
+# plain_build NAME PACKAGE...: the plain build of docs/building.md with those packages hidden.
 plain_build() {
     local name=$1 hidden=() package
     shift
