@@ -13,12 +13,11 @@
 
 #include "drive.h"
 #include "modes.h"
+#include "outside.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 const std::string toMode = "answer → game mode, on Xorg's dummy driver (ms)";
 const std::string toFrame = "answer → first full-screen frame, on Xorg's dummy driver (ms)";
@@ -46,11 +45,6 @@ bool pollUntil(const std::function<bool()>& condition, std::chrono::milliseconds
         }
     }
     return true;
-}
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 struct EntryTimes {
@@ -97,13 +91,6 @@ std::optional<EntryTimes> entryTimes(XServer& server, const std::vector<std::str
     return times;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
 std::string milliseconds(double value)
 {
     char text[32];
@@ -139,8 +126,8 @@ GameModeEntry measureGameModeEntry(const std::string& vantrelle, const std::stri
         return entry;
     }
     const auto cost = [&](const std::string& measure) {
-        return median(entry.samples[measure]["ref_game_mode guarded"]) -
-               median(entry.samples[measure]["ref_game_mode"]);
+        return summarise(entry.samples[measure]["ref_game_mode guarded"]).median -
+               summarise(entry.samples[measure]["ref_game_mode"]).median;
     };
     const double atSwitch = cost(toMode);
     const double atFrame = cost(toFrame);

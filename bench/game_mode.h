@@ -2,14 +2,14 @@
 // driver, which can switch modes as Xvfb cannot.
 #pragma once
 
-#include <map>
 #include <string>
-#include <vector>
+
+#include "statistics.h"
 
 struct GameModeEntry {
     // Milliseconds by measure, then by program: from the answer to the
     // switched mode, and to the first frame in it.
-    std::map<std::string, std::map<std::string, std::vector<double>>> samples;
+    Samples samples;
     // What the guard costs, for the report; empty when nothing was measured.
     std::string note;
 };
