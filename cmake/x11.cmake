@@ -56,6 +56,8 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/accessibility_objects.cpp
     src/question_box/x11/accessibility_toolkit.cpp
     src/question_box/x11/accessibility_libraries.cpp
+    src/question_box/x11/accessibility_check.cpp
+    src/question_box/x11/accessibility_replies.cpp
     src/question_box/x11/language.cpp
     src/question_box/x11/key_answers.cpp
     src/question_box/x11/labels.cpp
