@@ -46,6 +46,7 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/preparation.cpp
     src/question_box/x11/placement.cpp
     src/question_box/x11/scale.cpp
+    src/question_box/x11/desktop_settings.cpp
     src/question_box/x11/screen_changes.cpp
     src/question_box/x11/smooth_icon.cpp
     src/question_box/x11/wm_hints.cpp

@@ -36,7 +36,7 @@ void goOnTheBus(Box& box, const char* caption, const char* text, const std::stri
     // The bridge takes the bus this names before any other, so it is handed
     // the one that has answered. No other thread reads the environment now:
     // the box's preparation is over, and so is the check.
-    setenv("AT_SPI_BUS_ADDRESS", address.c_str(), 1);  // NOLINT(concurrency-mt-unsafe)
+    setenv("AT_SPI_BUS_ADDRESS", address.c_str(), 1);
     calls = bridgeCalls();
     if (calls == nullptr) {
         std::fprintf(stderr, "vantrelle: screen readers cannot read the question: libatk-bridge-2.0 is missing\n");

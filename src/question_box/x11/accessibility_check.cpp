@@ -24,7 +24,10 @@ constexpr std::chrono::milliseconds grace{500};
 
 int millisecondsUntil(Clock::time_point deadline)
 {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    // Rounded up, so that a wait never ends just before the deadline.
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now() + std::chrono::microseconds(999))
+            .count();
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -245,9 +248,11 @@ BusCheck::BusCheck() : bound_(Clock::now() + std::chrono::seconds(busBoundSecond
     const char* off = std::getenv("NO_AT_BRIDGE");
     Plan plan;
     if (off == nullptr || std::strcmp(off, "1") != 0) {
-        if (const char* named = std::getenv("AT_SPI_BUS_ADDRESS"); nonEmpty(named)) {
+        const char* named = std::getenv("AT_SPI_BUS_ADDRESS");
+        const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        if (nonEmpty(named)) {
             plan.accessibilityBus = named;
-        } else if (const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS"); nonEmpty(session)) {
+        } else if (nonEmpty(session)) {
             plan.sessionBus = session;
         }
     }
@@ -269,7 +274,8 @@ BusCheck::BusCheck() : bound_(Clock::now() + std::chrono::seconds(busBoundSecond
             shared->ready.store(true, std::memory_order_release);
             const char done = 1;
             // A pipe of its own with room for the byte: the write cannot fail.
-            [[maybe_unused]] const ssize_t written = write(shared->pipe[1], &done, 1);
+            const ssize_t written = write(shared->pipe[1], &done, 1);
+            static_cast<void>(written);
         }).detach();
     } catch (const std::system_error&) {
         problem_ = "cannot start a thread to ask the buses";
