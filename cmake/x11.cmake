@@ -46,6 +46,7 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/preparation.cpp
     src/question_box/x11/placement.cpp
     src/question_box/x11/scale.cpp
+    src/question_box/x11/desktop_settings.cpp
     src/question_box/x11/screen_changes.cpp
     src/question_box/x11/smooth_icon.cpp
     src/question_box/x11/wm_hints.cpp
@@ -56,6 +57,8 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/accessibility_objects.cpp
     src/question_box/x11/accessibility_toolkit.cpp
     src/question_box/x11/accessibility_libraries.cpp
+    src/question_box/x11/accessibility_check.cpp
+    src/question_box/x11/accessibility_replies.cpp
     src/question_box/x11/language.cpp
     src/question_box/x11/key_answers.cpp
     src/question_box/x11/labels.cpp

@@ -171,6 +171,17 @@ test_preset() {
     fi
 }
 
+# Whether clang++ can build a libFuzzer target, as the fuzz preset does.
+has_libfuzzer() {
+    command -v clang++ >/dev/null || return 1
+    local dir status=0
+    dir=$(mktemp -d)
+    printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' >"$dir/probe.cpp"
+    clang++ -fsanitize=fuzzer,address,undefined -o "$dir/probe" "$dir/probe.cpp" >/dev/null 2>&1 || status=1
+    rm -rf "$dir"
+    return "$status"
+}
+
 # Says that DIR is built when it is new or a source is newer than its last build.
 announce_build() {
     local stamp=$1/.built

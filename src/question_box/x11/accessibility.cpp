@@ -1,10 +1,15 @@
 // The question box's accessible objects, served by ATK's AT-SPI bridge from the box's own event loop.
 #include "question_box/x11/accessibility.h"
 
+#include "question_box/x11/accessibility_check.h"
 #include "question_box/x11/accessibility_parts.h"
+
+#include <poll.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 const BridgeCalls* calls = nullptr;
 BoxAccessibility* boxOnBus = nullptr;
@@ -14,6 +19,56 @@ namespace {
 constexpr Part partOf(int button)
 {
     return button == yesButton ? yesPart : noPart;
+}
+
+// The box on its way to the bus: on screen and answering keys while the
+// buses are asked whether it goes there.
+struct Opening {
+    std::unique_ptr<BusCheck> check;
+    const char* caption = nullptr;
+    const char* text = nullptr;
+};
+
+Opening opening;
+
+void goOnTheBus(Box& box, const char* caption, const char* text, const std::string& address)
+{
+    // The bridge takes the bus this names before any other, so it is handed
+    // the one that has answered. No other thread reads the environment now:
+    // the box's preparation is over, and so is the check.
+    setenv("AT_SPI_BUS_ADDRESS", address.c_str(), 1);
+    calls = bridgeCalls();
+    if (calls == nullptr) {
+        std::fprintf(stderr, "vantrelle: screen readers cannot read the question: libatk-bridge-2.0 is missing\n");
+        return;
+    }
+    becomeAtkToolkit();
+    box.accessibility = new BoxAccessibility(box, caption, text);
+    boxOnBus = box.accessibility;
+    if (calls->atk_bridge_adaptor_init(nullptr, nullptr) != 0) {
+        closeAccessibility(box);
+    }
+}
+
+// Waits until the X connection has an event queued or the check is over,
+// and once it is over puts the box on the bus where the check says so.
+void waitForCheck(Box& box)
+{
+    BusCheck& check = *opening.check;
+    while (!check.over() && XPending(box.display) == 0) {
+        pollfd fds[] = {{ConnectionNumber(box.display), POLLIN, 0}, {check.fd(), POLLIN, 0}};
+        poll(fds, 2, check.millisecondsLeft());
+    }
+    if (!check.over()) {
+        return;
+    }
+    const std::unique_ptr<BusCheck> over = std::move(opening.check);
+    if (!over->problem().empty()) {
+        std::fprintf(stderr, "vantrelle: screen readers cannot read the question: %s\n", over->problem().c_str());
+    }
+    if (!over->address().empty()) {
+        goOnTheBus(box, opening.caption, opening.text, over->address());
+    }
 }
 
 }  // namespace
@@ -177,26 +232,16 @@ void BoxAccessibility::announceFocus()
     announcedFocus_ = box_.focused;
 }
 
-void openAccessibility(Box& box, const char* caption, const char* text)
+void openAccessibility(const char* caption, const char* text)
 {
-    if (!accessibilityWanted()) {
-        return;
-    }
-    calls = bridgeCalls();
-    if (calls == nullptr) {
-        std::fprintf(stderr, "vantrelle: screen readers cannot read the question: libatk-bridge-2.0 is missing\n");
-        return;
-    }
-    becomeAtkToolkit();
-    box.accessibility = new BoxAccessibility(box, caption, text);
-    boxOnBus = box.accessibility;
-    if (calls->atk_bridge_adaptor_init(nullptr, nullptr) != 0) {
-        closeAccessibility(box);
-    }
+    opening = {std::make_unique<BusCheck>(), caption, text};
 }
 
 int waitForInput(Box& box)
 {
+    if (opening.check != nullptr) {
+        waitForCheck(box);
+    }
     return box.accessibility != nullptr ? box.accessibility->waitForInput() : -1;
 }
 
@@ -209,6 +254,7 @@ void announceFocus(Box& box)
 
 void closeAccessibility(Box& box)
 {
+    opening.check.reset();
     if (box.accessibility == nullptr) {
         return;
     }

@@ -10,13 +10,15 @@ struct Box;
 // The box's accessible objects and the bridge that serves them on the bus.
 class BoxAccessibility;
 
-// Puts the box on the accessibility bus when a screen reader wants it; call
-// it once the window is on its way to the screen. Every other hook does
-// nothing for a box that is not on the bus.
-void openAccessibility(Box& box, const char* caption, const char* text);
+// Starts finding out whether a screen reader wants the box; call it once
+// the window is on its way to the screen. The box goes on the accessibility
+// bus once the buses have answered, from waitForInput(). Every other hook
+// does nothing for a box that is not on the bus.
+void openAccessibility(const char* caption, const char* text);
 
 // Waits until the X connection has an event queued, serving the bus in the
-// meantime. Returns the button that a screen reader clicked instead, or -1.
+// meantime, or putting the box on it once the buses have answered. Returns
+// the button that a screen reader clicked instead, or -1.
 int waitForInput(Box& box);
 
 // Tells screen readers where the focus is whenever it has moved; call it

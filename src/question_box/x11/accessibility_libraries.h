@@ -1,4 +1,4 @@
-// The GLib, ATK, bridge and D-Bus calls of the box's accessibility, looked up at run time, and its on switch.
+// The GLib, ATK, bridge and D-Bus calls of the box's accessibility, looked up at run time.
 //
 // A session without a screen reader loads none of these libraries.
 #pragma once
@@ -43,22 +43,28 @@
     CALL(atk_bridge_adaptor_init)        \
     CALL(atk_bridge_adaptor_cleanup)
 
-#define VANTRELLE_DBUS_CALLS(CALL)                  \
-    CALL(dbus_error_init)                           \
-    CALL(dbus_error_free)                           \
-    CALL(dbus_connection_open_private)              \
-    CALL(dbus_connection_close)                     \
-    CALL(dbus_connection_unref)                     \
-    CALL(dbus_bus_register)                         \
-    CALL(dbus_message_new_method_call)              \
-    CALL(dbus_message_append_args)                  \
-    CALL(dbus_message_set_auto_start)               \
-    CALL(dbus_connection_send_with_reply_and_block) \
-    CALL(dbus_message_unref)                        \
-    CALL(dbus_message_iter_init)                    \
-    CALL(dbus_message_iter_recurse)                 \
-    CALL(dbus_message_iter_next)                    \
-    CALL(dbus_message_iter_get_arg_type)            \
+#define VANTRELLE_DBUS_CALLS(CALL)            \
+    CALL(dbus_error_init)                     \
+    CALL(dbus_error_free)                     \
+    CALL(dbus_connection_open_private)        \
+    CALL(dbus_connection_close)               \
+    CALL(dbus_connection_unref)               \
+    CALL(dbus_connection_send_with_reply)     \
+    CALL(dbus_connection_read_write_dispatch) \
+    CALL(dbus_pending_call_get_completed)     \
+    CALL(dbus_pending_call_steal_reply)       \
+    CALL(dbus_pending_call_cancel)            \
+    CALL(dbus_pending_call_unref)             \
+    CALL(dbus_message_new_method_call)        \
+    CALL(dbus_message_append_args)            \
+    CALL(dbus_message_set_auto_start)         \
+    CALL(dbus_message_unref)                  \
+    CALL(dbus_message_get_type)               \
+    CALL(dbus_message_get_signature)          \
+    CALL(dbus_message_iter_init)              \
+    CALL(dbus_message_iter_recurse)           \
+    CALL(dbus_message_iter_next)              \
+    CALL(dbus_message_iter_get_arg_type)      \
     CALL(dbus_message_iter_get_basic)
 
 // The name is a declarator here, where parentheses cannot go.
@@ -70,7 +76,8 @@ struct BridgeCalls {
     VANTRELLE_BRIDGE_CALLS(VANTRELLE_DECLARE_CALL)
 };
 
-// What asking the session bus whether accessibility is on takes.
+// What asking the buses whether accessibility is on, and whether its bus
+// answers, takes.
 struct DbusCalls {
     VANTRELLE_DBUS_CALLS(VANTRELLE_DECLARE_CALL)
 };
@@ -79,12 +86,6 @@ struct DbusCalls {
 
 // Each loads its libraries on the first call and stays loaded for the rest
 // of the process: GObject types cannot be unregistered. Null when a library
-// or one of its calls is missing.
+// or one of its calls is missing. Either may be called on any thread.
 const BridgeCalls* bridgeCalls();
 const DbusCalls* dbusCalls();
-
-// Whether a screen reader or another assistive technology wants the box on
-// the accessibility bus: AT_SPI_BUS_ADDRESS names the bus, or the session
-// bus's accessibility service says it is enabled. NO_AT_BRIDGE=1 keeps it
-// off, as it keeps toolkits off. No bus is started to find out.
-bool accessibilityWanted();

@@ -180,7 +180,7 @@ bool askYesNo(const char* caption, const char* text)
             XSetInputFocus(box.display, box.window, RevertToParent, CurrentTime);
         }
         drawBox(box);
-        openAccessibility(box, caption, text);
+        openAccessibility(caption, text);
         answer = Answer::pending;
         while (answer == Answer::pending) {
             const int clicked = waitForInput(box);
