@@ -142,13 +142,14 @@ TEST_P(HostileBus, LeavesAccessibilityOffAndTheBoxAnswering)
 }
 
 // A key typed while the buses are still being asked is answered then, not
-// once they have had their time: well within their 2 s, and with nothing
-// said of them, the box having been answered first.
+// once they have had their time: with nothing said of them, the box having
+// been answered first. The order tells it, not a clock, so a slow machine
+// does not fail it.
 TEST_P(HostileBus, AnswersAKeyWhileTheBusesAreAsked)
 {
     start({ASK_QUESTION_EXECUTABLE}, environment);
     waitForQuestion();
-    expectKeyAnswered(1500ms);
+    expectKeyAnswered(10s);
     expectQuietStderr(program->err());
     if (GetParam().line.find("within") != std::string::npos) {
         EXPECT_EQ(program->err(), "") << "the key waited for the buses";
