@@ -96,11 +96,11 @@ protected:
     {
         ASSERT_TRUE(waitFor(d, 20s,
                             [&] {
-                                const Window box = findQuestion(d);
-                                return box != None && focusedWindow(d) == box &&
-                                       questionButtonFaces(Capture(screen, geometryOnRoot(d, box))).size() == 2;
+                                const Window shown = findQuestion(d);
+                                return shown != None && focusedWindow(d) == shown &&
+                                       questionButtonFaces(Capture(screen, geometryOnRoot(d, shown))).size() == 2;
                             }))
-            << "no question box drawn and focused; stderr: " << program->err();
+            << "no question shown drawn and focused; stderr: " << program->err();
     }
 
     // Yes: the titled window, made full screen by the compositor, covers the
