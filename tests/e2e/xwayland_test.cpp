@@ -100,7 +100,7 @@ protected:
                                 return shown != None && focusedWindow(d) == shown &&
                                        questionButtonFaces(Capture(screen, geometryOnRoot(d, shown))).size() == 2;
                             }))
-            << "no question shown drawn and focused; stderr: " << program->err();
+            << "no question box drawn and focused; stderr: " << program->err();
     }
 
     // Yes: the titled window, made full screen by the compositor, covers the
