@@ -153,9 +153,11 @@ endmacro()
 
 # The process set-up takes freeglut's warnings; Windows groups windows by
 # their process, so the class needs nothing, and gives a display mode back by
-# itself when the process ends, so the game mode needs no guard.
+# itself when the process ends, so the game mode needs no guard; and it has
+# no Xwayland.
 function(vantrelle_windows_platform target)
-  add_library(${target} STATIC src/platform/win32/prepare.cpp src/platform/win32/game_mode_guard.cpp)
+  add_library(${target} STATIC src/platform/win32/prepare.cpp src/platform/win32/xwayland.cpp
+                               src/platform/win32/game_mode_guard.cpp)
   target_link_libraries(${target} PRIVATE GLUT::GLUT)
 endfunction()
 

@@ -24,11 +24,14 @@ endmacro()
 
 # The process hands -display on to the question box, and the picture window
 # gets the box's class through GLX. The game mode's guard reads and sets the
-# display's mode through XF86VidMode, as freeglut switches it.
+# display's mode through XF86VidMode, as freeglut switches it. Xwayland is
+# told by its RandR outputs, read through libXrandr loaded at run time: its
+# headers are used, the library not linked.
 function(vantrelle_x11_platform target)
   add_library(${target} STATIC src/platform/x11/prepare.cpp src/platform/x11/window_class.cpp
-                               src/platform/x11/game_mode_guard.cpp)
-  target_link_libraries(${target} PRIVATE X11::X11 X11::Xxf86vm OpenGL::GLX)
+                               src/platform/x11/xwayland.cpp src/platform/x11/game_mode_guard.cpp)
+  target_link_libraries(${target} PRIVATE X11::X11 X11::Xxf86vm OpenGL::GLX ${CMAKE_DL_LIBS})
+  target_include_directories(${target} SYSTEM PRIVATE $<TARGET_PROPERTY:X11::Xrandr,INTERFACE_INCLUDE_DIRECTORIES>)
 endfunction()
 
 # The question box is a small Xlib and Xft dialog, with the program's class.

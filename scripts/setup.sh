@@ -9,7 +9,9 @@ build_packages=(cmake g++ make libglut-dev libglu1-mesa-dev libgl-dev libx11-dev
 headless_packages=(xvfb)
 # The tests, a group a line: GoogleTest and the X client libraries they use;
 # the X servers (Xvfb; Xorg with the dummy video driver; Xwayland under
-# weston) and core fonts in several sizes; the window managers they start (xfwm4 with the session bus it
+# the Wayland compositors weston, mutter, kwin, sway and cage, with xhost to
+# let the tests into those run as another user and xprop to wait on them)
+# and core fonts in several sizes; the window managers they start (xfwm4 with the session bus it
 # reads its settings over) and a desktop's XSETTINGS manager; the
 # accessibility bus, pyatspi and Orca with speech-dispatcher; the
 # keyboard-layout and RandR tools they run; the
@@ -20,7 +22,8 @@ headless_packages=(xvfb)
 # scripts wait for it; the locales the box is tried in and a font with
 # Japanese letters.
 test_packages=(libgtest-dev
-               xvfb xserver-xorg-core xserver-xorg-video-dummy weston xwayland xfonts-base
+               xvfb xserver-xorg-core xserver-xorg-video-dummy xfonts-base
+               weston mutter kwin-wayland sway cage xwayland x11-utils
                openbox xfwm4 dbus-daemon xsettingsd at-spi2-core python3-pyatspi orca speech-dispatcher
                x11-xkb-utils xkb-data x11-xserver-utils
                dpkg-dev desktop-file-utils man-db lintian appstream

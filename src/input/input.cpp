@@ -7,8 +7,6 @@
 
 #include <GL/glut.h>
 
-#include "state/state.h"
-
 namespace {
 
 constexpr unsigned char escapeKey = 27;
@@ -24,8 +22,10 @@ void keyboard(unsigned char key, int /*x*/, int /*y*/)
 
 void quit()
 {
-    if (fullscreen) {
-        glutLeaveGameMode();  // give the display its previous mode back first
+    // The display's previous mode first, where the game mode switched it; on
+    // Xwayland the full screen is the compositor's, and there is none.
+    if (glutGameModeGet(GLUT_GAME_MODE_ACTIVE) != 0) {
+        glutLeaveGameMode();
     }
     std::printf("\nAuteur: Maudrin Oskerand\nhttps://oskerand-maudrin.example/\n");
     // Status 1 is what this program has always ended with; exit() rather than

@@ -1,5 +1,5 @@
-// What the program asks of its platform besides the question: process set-up, the picture window's class, the game
-// mode's guard.
+// What the program asks of its platform besides the question: process set-up, the picture window's class, whether
+// the display is Xwayland, the game mode's guard.
 #pragma once
 
 // Runs first in main(), before GLUT sees the command line: prepares the
@@ -11,6 +11,15 @@ void preparePlatform(int argc, char** argv);
 // picture to the desktop entry and group it with the box. Call it once the
 // window exists and its context is current.
 void setWindowClass();
+
+// Whether the display is Xwayland, the X server through which a Wayland
+// desktop shows X11 programs. There GLUT's game mode harms the session: its
+// pointer grab confined to a window the size of the output crashes mutter,
+// weston dies on its full-screen request for an override-redirect window,
+// and kwin leaves that window unmanaged and unscaled. The compositor makes
+// an ordinary window full screen at the output's size instead. Asks the
+// server over a connection of its own; false where it cannot tell.
+bool onXwayland();
 
 // Call it just before glutEnterGameMode(). Escape gives the display its mode
 // back, but a program killed, crashed or cut off from its server cannot, and

@@ -1,4 +1,4 @@
-// The full-screen question, and the switch to the game mode on Yes.
+// The full-screen question, and on Yes the switch to the game mode, or on Xwayland the compositor's full screen.
 #include <cstdio>
 
 #include <GL/glut.h>
@@ -20,6 +20,16 @@ void chooseFullscreen()
 {
     fullscreen = askYesNo(fullscreenCaption, fullscreenText);
     if (!fullscreen) {
+        return;
+    }
+    if (onXwayland()) {
+        // A Wayland compositor shows the window at its output's size and
+        // scale, and gives everything back itself when the program ends, so
+        // there is no mode to switch, guard or leave. The request goes to the
+        // compositor once the main loop runs; glutReshapeWindow would take
+        // the window out of full screen again.
+        openWindow();
+        glutFullScreen();
         return;
     }
 

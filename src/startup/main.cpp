@@ -10,24 +10,14 @@
 
 namespace {
 
-constexpr int windowWidth = 350;
-constexpr int windowHeight = 350;
-constexpr int windowX = 100;
-constexpr int windowY = 100;
-
-void openWindow()
-{
-    glutInitWindowSize(windowWidth, windowHeight);
-    glutInitWindowPosition(windowX, windowY);
-    glutCreateWindow("Example Vantrelle (Oskerand Maudrin)");
-}
-
 void registerCallbacks()
 {
     glutDisplayFunc(display);
     glutReshapeFunc(reshape);
     glutKeyboardFunc(keyboard);
-    if (fullscreen) {
+    // On Xwayland the full screen is an ordinary window's, which closes as
+    // the windowed program's does; only the game mode's needs these.
+    if (glutGameModeGet(GLUT_GAME_MODE_ACTIVE) != 0) {
         // freeglut mishandles the game-mode window's other ends: a close
         // request crashes it, and it does not notice the window destroyed.
         glutCloseFunc(gameModeClosed);

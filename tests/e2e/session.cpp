@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <regex>
 
 using namespace std::chrono_literals;
@@ -36,9 +37,14 @@ void Session::startServer(const std::vector<std::string>& extraArgs)
 void Session::startServer(XServer::Kind kind, const std::vector<std::string>& extraArgs)
 {
     server = std::make_unique<XServer>(kind, extraArgs);
-    const bool xorg = kind != XServer::Kind::xvfb && kind != XServer::Kind::xwayland;
+    const bool xorg = kind != XServer::Kind::xvfb && !XServer::isCompositor(kind);
     if (xorg && !server->failure().empty() && geteuid() != 0) {
         GTEST_SKIP() << "Xorg refuses a private configuration to a user without a console: " << server->failure();
+    }
+    if (XServer::isCompositor(kind) && !server->failure().empty()) {
+        std::string why = server->failure();
+        std::replace(why.begin(), why.end(), '\n', ' ');
+        GTEST_SKIP() << "the compositor cannot start on this machine: " << why;
     }
     ASSERT_EQ(server->failure(), "");
     d = server->display();

@@ -22,7 +22,8 @@ protected:
     void TearDown() override;
 
     // An Xvfb, or a server of the kind; Xorg's kinds are skipped where Xorg
-    // refuses a private configuration to a user without a console.
+    // refuses a private configuration to a user without a console, and the
+    // compositors' where one cannot start, with the reason in one line.
     void startServer(const std::vector<std::string>& extraArgs = {});
     void startServer(XServer::Kind kind, const std::vector<std::string>& extraArgs = {});
     void startWindowManager(WindowManager which = WindowManager::openbox);

@@ -28,8 +28,12 @@ INSTANTIATE_TEST_SUITE_P(Keys, IgnoredKey, testing::Values('\r', '\n', ' ', 'q',
 struct QuitCase {
     const char* name;
     bool fullscreen;
+    bool gameModeActive;
     std::string expectedOut;
 };
+
+// quit() asks GLUT whether a game mode is to be left.
+const std::string gameModeQuery = "glutGameModeGet(" + std::to_string(GLUT_GAME_MODE_ACTIVE) + ")\n";
 
 class EscapeQuits : public testing::TestWithParam<QuitCase> {};
 
@@ -40,6 +44,7 @@ TEST_P(EscapeQuits, WithStatusOneAndTheBanner)
         resetStandIn();
         standIn().echoToStdout = true;  // shows where the game mode is left
         fullscreen = c.fullscreen;
+        standIn().gameModeActive = c.gameModeActive;
         keyboard(27, 0, 0);
     });
     EXPECT_TRUE(child.exited);
@@ -48,9 +53,12 @@ TEST_P(EscapeQuits, WithStatusOneAndTheBanner)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EscapeQuits,
-                         testing::Values(QuitCase{"Windowed", false, facts::banner},
+                         testing::Values(QuitCase{"Windowed", false, false, gameModeQuery + facts::banner},
                                          // The display's mode comes back before the banner is printed.
-                                         QuitCase{"Fullscreen", true, "glutLeaveGameMode()\n" + facts::banner}),
+                                         QuitCase{"Fullscreen", true, true,
+                                                  gameModeQuery + "glutLeaveGameMode()\n" + facts::banner},
+                                         // The compositor's full screen on Xwayland: no game mode to leave.
+                                         QuitCase{"FullscreenOnXwayland", true, false, gameModeQuery + facts::banner}),
                          CaseName());
 
 }  // namespace

@@ -78,6 +78,12 @@ void setWindowClass()
     record("setWindowClass");
 }
 
+bool onXwayland()
+{
+    record("onXwayland");
+    return state.xwayland;
+}
+
 void guardGameMode()
 {
     record("guardGameMode");
@@ -100,8 +106,9 @@ void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { record("glVertex3f", x, y, z)
 void glFlush() { record("glFlush"); }
 void glutSwapBuffers() { record("glutSwapBuffers"); }
 void glutGameModeString(const char* mode) { record("glutGameModeString", mode); }
-void glutLeaveGameMode() { record("glutLeaveGameMode"); }
+void glutLeaveGameMode() { record("glutLeaveGameMode"); state.gameModeActive = false; }
 void glutReshapeWindow(int width, int height) { record("glutReshapeWindow", width, height); }
+void glutFullScreen() { record("glutFullScreen"); }
 void glutInit(int* argc, char** /*argv*/) { record("glutInit", *argc); }
 void glutInitDisplayMode(unsigned int mode) { record("glutInitDisplayMode", mode); }
 void glutInitWindowSize(int width, int height) { record("glutInitWindowSize", width, height); }
@@ -152,12 +159,16 @@ void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFa
 int glutGameModeGet(GLenum query)
 {
     record("glutGameModeGet", query);
-    return query == GLUT_GAME_MODE_POSSIBLE && state.gameModePossible ? 1 : 0;
+    const bool yes = query == GLUT_GAME_MODE_POSSIBLE ? state.gameModePossible
+                     : query == GLUT_GAME_MODE_ACTIVE ? state.gameModeActive
+                                                      : false;
+    return yes ? 1 : 0;
 }
 
 int glutEnterGameMode()
 {
     record("glutEnterGameMode");
+    state.gameModeActive = true;
     return 1;
 }
 

@@ -11,6 +11,11 @@
 struct StandIn {
     std::vector<std::string> calls;  // "name(arg, ...)", numbers in full precision
     bool gameModePossible = false;
+    // What glutGameModeGet(GLUT_GAME_MODE_ACTIVE) answers: set by
+    // glutEnterGameMode(), cleared by glutLeaveGameMode().
+    bool gameModeActive = false;
+    // What onXwayland() answers.
+    bool xwayland = false;
     bool questionAnswer = false;
     const char* vendor = "Vendor";
     const char* renderer = "Renderer";

@@ -44,10 +44,17 @@ std::string number(int value)
 }
 
 const std::string question = call("askYesNo", {quoted(facts::caption), quoted(facts::question)});
+const std::string xwaylandQuery = call("onXwayland");
 const std::string modeString = call("glutGameModeString", {quoted(facts::gameModeString)});
 const std::string modeQuery = call("glutGameModeGet", {number(GLUT_GAME_MODE_POSSIBLE)});
 const std::string fitToMode =
     call("glutReshapeWindow", {number(facts::gameMode.width), number(facts::gameMode.height)});
+const std::string gameModeActiveQuery = call("glutGameModeGet", {number(GLUT_GAME_MODE_ACTIVE)});
+const std::string fullScreenRequest = call("glutFullScreen");
+// openWindow(): the titled 350 x 350 window.
+const Calls window = {call("glutInitWindowSize", {number(facts::window.width), number(facts::window.height)}),
+                      call("glutInitWindowPosition", {number(facts::window.x), number(facts::window.y)}),
+                      call("glutCreateWindow", {quoted(facts::windowTitle)})};
 const std::string driverReport = facts::report("Vendor", "Renderer", "Version");
 // initGL(): the driver report's three strings, then the render state.
 const Calls initGLCalls = {call("glGetString", {number(GL_VENDOR)}), call("glGetString", {number(GL_RENDERER)}),
@@ -58,6 +65,7 @@ struct FullscreenCase {
     const char* name;
     bool answer;
     bool modePossible;
+    bool xwayland;
     Calls expectedCalls;
     bool expectedFullscreen;
 };
@@ -76,6 +84,7 @@ TEST_P(ChooseFullscreen, MakesExactlyTheGlutCallsAndSetsTheFlag)
     const FullscreenCase& c = GetParam();
     standIn().questionAnswer = c.answer;
     standIn().gameModePossible = c.modePossible;
+    standIn().xwayland = c.xwayland;
 
     chooseFullscreen();
 
@@ -83,26 +92,56 @@ TEST_P(ChooseFullscreen, MakesExactlyTheGlutCallsAndSetsTheFlag)
     EXPECT_EQ(fullscreen, c.expectedFullscreen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ChooseFullscreen,
-                         testing::Values(
-                             // No (also what a box that could not be shown answers): no game-mode call at all.
-                             FullscreenCase{"No", false, true, {question}, false},
-                             // Yes where 640x480 at 16 bits cannot be set: falls back to the window.
-                             FullscreenCase{"YesModeImpossible", true, false, {question, modeString, modeQuery}, false},
-                             // Yes where it can: guard the mode, enter it, then fit the window to
-                             // the switched mode.
-                             FullscreenCase{"YesModePossible",
-                                            true,
-                                            true,
-                                            {question, modeString, modeQuery, call("guardGameMode"),
-                                             call("glutEnterGameMode"), fitToMode},
-                                            true}),
-                         CaseName());
+// The window's calls then the full-screen request, and no game-mode call:
+// nothing that would switch the mode, grab the pointer or make an
+// override-redirect window, and no glutReshapeWindow, which would leave full
+// screen.
+Calls windowMadeFullScreen()
+{
+    Calls calls = window;
+    calls.push_back(fullScreenRequest);
+    return calls;
+}
+
+Calls after(const Calls& first, const Calls& then)
+{
+    Calls calls = first;
+    calls.insert(calls.end(), then.begin(), then.end());
+    return calls;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ChooseFullscreen,
+    testing::Values(
+        // No (also what a box that could not be shown answers): no game-mode call at all, nor the question of
+        // the server.
+        FullscreenCase{"No", false, true, false, {question}, false},
+        FullscreenCase{"NoOnXwayland", false, true, true, {question}, false},
+        // Yes where 640x480 at 16 bits cannot be set: falls back to the window.
+        FullscreenCase{
+            "YesModeImpossible", true, false, false, {question, xwaylandQuery, modeString, modeQuery}, false},
+        // Yes where it can: guard the mode, enter it, then fit the window to
+        // the switched mode.
+        FullscreenCase{"YesModePossible",
+                       true,
+                       true,
+                       false,
+                       {question, xwaylandQuery, modeString, modeQuery, call("guardGameMode"),
+                        call("glutEnterGameMode"), fitToMode},
+                       true},
+        // Yes on Xwayland, whatever GLUT would say of the mode: the titled window, made full screen by the
+        // compositor.
+        FullscreenCase{"YesOnXwayland", true, true, true, after({question, xwaylandQuery}, windowMadeFullScreen()),
+                       true},
+        FullscreenCase{"YesOnXwaylandModeImpossible", true, false, true,
+                       after({question, xwaylandQuery}, windowMadeFullScreen()), true}),
+    CaseName());
 
 struct ProgramCase {
     const char* name;
     bool answer;
     bool modePossible;
+    bool xwayland;
     Calls between;            // the calls between the question and the driver report
     Calls gameModeCallbacks;  // registered after the three
 };
@@ -118,6 +157,7 @@ TEST_P(StartUp, RunsItsStepsInOrderAndRegistersOnlyItsCallbacks)
         resetStandIn();
         standIn().questionAnswer = c.answer;
         standIn().gameModePossible = c.modePossible;
+        standIn().xwayland = c.xwayland;
         char name[] = "vantrelle";
         char* argv[] = {name, nullptr};
         const int status = runProgram(1, argv);
@@ -136,7 +176,7 @@ TEST_P(StartUp, RunsItsStepsInOrderAndRegistersOnlyItsCallbacks)
     expected.insert(expected.end(), initGLCalls.begin(), initGLCalls.end());
     const Calls callbacks = {call("glutDisplayFunc", {functionName(display)}),
                              call("glutReshapeFunc", {functionName(reshape)}),
-                             call("glutKeyboardFunc", {functionName(keyboard)})};
+                             call("glutKeyboardFunc", {functionName(keyboard)}), gameModeActiveQuery};
     expected.insert(expected.end(), callbacks.begin(), callbacks.end());
     expected.insert(expected.end(), c.gameModeCallbacks.begin(), c.gameModeCallbacks.end());
     expected.push_back(call("glutMainLoop"));
@@ -149,23 +189,23 @@ TEST_P(StartUp, RunsItsStepsInOrderAndRegistersOnlyItsCallbacks)
     EXPECT_EQ(child.out, expectedOut);
 }
 
-const Calls window = {call("glutInitWindowSize", {number(facts::window.width), number(facts::window.height)}),
-                      call("glutInitWindowPosition", {number(facts::window.x), number(facts::window.y)}),
-                      call("glutCreateWindow", {quoted(facts::windowTitle)})};
-
 INSTANTIATE_TEST_SUITE_P(
     Answers, StartUp,
-    testing::Values(ProgramCase{"No", false, true, window, {}},
-                    ProgramCase{
-                        "YesModeImpossible", true, false, {modeString, modeQuery, window[0], window[1], window[2]}, {}},
-                    // The game mode's window is the only one: no size, place or title. Its
-                    // close and its loss end the program.
-                    ProgramCase{"YesModePossible",
-                                true,
-                                true,
-                                {modeString, modeQuery, call("guardGameMode"), call("glutEnterGameMode"), fitToMode},
-                                {call("glutCloseFunc", {functionName(gameModeClosed)}),
-                                 call("glutWindowStatusFunc", {functionName(gameModeWindowStatus)})}}),
+    testing::Values(
+        ProgramCase{"No", false, true, false, window, {}},
+        ProgramCase{"YesModeImpossible", true, false, false, after({xwaylandQuery, modeString, modeQuery}, window), {}},
+        // The game mode's window is the only one: no size, place or title. Its
+        // close and its loss end the program.
+        ProgramCase{"YesModePossible",
+                    true,
+                    true,
+                    false,
+                    {xwaylandQuery, modeString, modeQuery, call("guardGameMode"), call("glutEnterGameMode"), fitToMode},
+                    {call("glutCloseFunc", {functionName(gameModeClosed)}),
+                     call("glutWindowStatusFunc", {functionName(gameModeWindowStatus)})}},
+        // On Xwayland the one window is the titled one, made full screen, and no second one is opened; it
+        // closes as the windowed program's does, so none of the game mode's callbacks are registered.
+        ProgramCase{"YesOnXwayland", true, true, true, after({xwaylandQuery}, windowMadeFullScreen()), {}}),
     CaseName());
 
 struct ReportCase {

@@ -10,7 +10,7 @@
 #include "program.h"          // the program under test: start, end, status, output, environment
 #include "rect.h"             // rectangles of the screen
 #include "scratch.h"          // scratch folders and text files
-#include "server.h"           // Xvfb, Xorg with the dummy driver, Xwayland under weston
+#include "server.h"           // Xvfb, Xorg with the dummy driver, Xwayland under five compositors
 #include "steps.h"            // the question, the picture window, the triangle
 #include "wait.h"             // waiting with deadlines
 #include "window_managers.h"  // openbox, xfwm4, and closing windows as they do

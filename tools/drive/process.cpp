@@ -2,6 +2,7 @@
 #include "process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -16,7 +17,7 @@
 using namespace std::chrono_literals;
 
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int outFd,
-            const std::string& errPath, int keepFd, const std::vector<int>& closedFds)
+            const std::string& errPath, int keepFd, const std::vector<int>& closedFds, const Account* account)
 {
     std::vector<char*> args;
     for (const std::string& a : argv) {
@@ -38,14 +39,22 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
         // whose server went away (weston taking its Xwayland down, say)
         // without running any destructor.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent) {
-            _exit(127);
-        }
         const int in = open("/dev/null", O_RDONLY);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(in, STDIN_FILENO);
         dup2(outFd, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        if (account != nullptr) {
+            if (setgroups(0, nullptr) != 0 || setgid(account->gid) != 0 || setuid(account->uid) != 0) {
+                std::fprintf(stderr, "cannot run %s as user %u: %s\n", args[0], static_cast<unsigned>(account->uid),
+                             std::strerror(errno));
+                _exit(127);
+            }
+            prctl(PR_SET_PDEATHSIG, SIGTERM);  // a change of user clears it
+        }
+        if (getppid() != parent) {
+            _exit(127);
+        }
         for (int fd = 3; fd < 1024; ++fd) {
             if (fd != keepFd) {
                 close(fd);

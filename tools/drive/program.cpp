@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sstream>
@@ -131,6 +132,12 @@ std::vector<std::string> environmentFor(const XServer& server)
 {
     std::vector<std::string> environment = environmentWithoutDisplay();
     environment.push_back("DISPLAY=" + server.name());
+    if (!server.authority().empty()) {
+        environment.erase(std::remove_if(environment.begin(), environment.end(),
+                                         [](const std::string& entry) { return entry.rfind("XAUTHORITY=", 0) == 0; }),
+                          environment.end());
+        environment.push_back("XAUTHORITY=" + server.authority());
+    }
     return environment;
 }
 

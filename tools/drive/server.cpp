@@ -1,4 +1,4 @@
-// Xvfb and Xorg started on a display of their own choosing, connected to, and stopped.
+// X servers started on a display of their own choosing (Xwayland on its compositor's), connected to, and stopped.
 #include "server.h"
 
 #include <fcntl.h>
@@ -60,19 +60,39 @@ std::string readDisplayNumber(int fd, pid_t server, std::chrono::milliseconds ti
     return "";
 }
 
+// Xlib reads the authority file's name from XAUTHORITY as it connects.
+Display* openDisplay(const std::string& name, const std::string& authority)
+{
+    if (authority.empty()) {
+        return XOpenDisplay(name.c_str());
+    }
+    const char* const before = std::getenv("XAUTHORITY");
+    const std::string saved = before != nullptr ? before : "";
+    setenv("XAUTHORITY", authority.c_str(), 1);
+    Display* display = XOpenDisplay(name.c_str());
+    if (before != nullptr) {
+        setenv("XAUTHORITY", saved.c_str(), 1);
+    } else {
+        unsetenv("XAUTHORITY");
+    }
+    return display;
+}
+
 }  // namespace
 
 XServer::XServer(Kind kind, const std::vector<std::string>& extraArgs)
 {
-    if (kind == Kind::xwayland) {
+    if (kind == Kind::weston) {
         startWeston(extraArgs);
+    } else if (isCompositor(kind)) {
+        startCompositor(kind);
     } else {
         startServer(kind, extraArgs);
     }
     if (!failure_.empty()) {
         return;
     }
-    display_ = XOpenDisplay(name_.c_str());
+    display_ = openDisplay(name_, authority_);
     if (display_ == nullptr) {
         failure_ = "cannot connect to the server on " + name_;
         return;
@@ -81,6 +101,9 @@ XServer::XServer(Kind kind, const std::vector<std::string>& extraArgs)
     // Wakes waitFor() whenever a top-level window comes, goes or changes.
     XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
     XSync(display_, False);
+    if (isCompositor(kind)) {
+        waitForWindowManager(kind);
+    }
 }
 
 void XServer::startServer(Kind kind, const std::vector<std::string>& extraArgs)

@@ -3,7 +3,6 @@
 // xwayland module listens on an X display of its own choosing, starting
 // Xwayland at the first connection.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,17 +15,14 @@
 
 using namespace std::chrono_literals;
 
-// Its Wayland socket and lock go to a private runtime folder, so nothing of
-// the user's session is touched.
+// weston runs no command of its own once its X display is up; the one place
+// it names that display is its log.
 void XServer::startWeston(const std::vector<std::string>& extraArgs)
 {
-    host_ = std::make_unique<XServer>(Kind::xvfb);
-    if (!host_->failure().empty()) {
-        failure_ = "no Xvfb for weston: " + host_->failure();
+    const std::string runtime = scratch_.path() + "/runtime";
+    if (!startHost("weston") || !makeRuntime(runtime, nullptr)) {
         return;
     }
-    const std::string runtime = scratch_.path() + "/runtime";
-    mkdir(runtime.c_str(), 0700);
     const std::string log = scratch_.path() + "/weston.log";
     std::vector<std::string> command = {"weston",       "--backend=x11-backend.so",
                                         "--xwayland",   "--no-config",
@@ -39,7 +35,6 @@ void XServer::startWeston(const std::vector<std::string>& extraArgs)
                  {"PATH=" + std::string(std::getenv("PATH")), "DISPLAY=" + host_->name(), "XDG_RUNTIME_DIR=" + runtime},
                  devNull, err);
     close(devNull);
-    // The one place weston names the display is its log.
     const std::regex listening("xserver listening on display (:[0-9]+)");
     std::smatch match;
     const auto deadline = std::chrono::steady_clock::now() + 30s;
