@@ -9,7 +9,10 @@
 #include "under_test.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xproto.h>
 #include <X11/extensions/Xrandr.h>
+#include <X11/extensions/record.h>
+#include <signal.h>
 
 #include <cstdint>
 #include <functional>
@@ -130,6 +133,60 @@ private:
     std::uint32_t serial_ = 0;
 };
 
+// Counts the requests of one kind that the client owning a window makes, as
+// the RECORD extension sees them: the box clears its window (ClearArea) each
+// time it draws itself, and reads a property (GetProperty) each time it
+// reads the scale.
+class RequestCounter {
+public:
+    RequestCounter(const std::string& displayName, Window ofClient, int opcode)
+        : control_(XOpenDisplay(displayName.c_str())), data_(XOpenDisplay(displayName.c_str()))
+    {
+        XRecordClientSpec client = ofClient;
+        XRecordRange* range = XRecordAllocRange();
+        range->core_requests.first = static_cast<unsigned char>(opcode);
+        range->core_requests.last = static_cast<unsigned char>(opcode);
+        context_ = XRecordCreateContext(control_, 0, &client, 1, &range, 1);
+        XFree(range);
+        XSync(control_, False);
+        XRecordEnableContextAsync(data_, context_, &RequestCounter::take, reinterpret_cast<XPointer>(this));
+        XFlush(data_);
+    }
+    ~RequestCounter()
+    {
+        XRecordDisableContext(control_, context_);
+        XSync(control_, False);
+        XRecordProcessReplies(data_);
+        XRecordFreeContext(control_, context_);
+        XCloseDisplay(data_);
+        XCloseDisplay(control_);
+    }
+    RequestCounter(const RequestCounter&) = delete;
+    RequestCounter& operator=(const RequestCounter&) = delete;
+
+    // Those the server has handled by the time this connection hears of them.
+    int count()
+    {
+        XSync(control_, False);
+        XRecordProcessReplies(data_);
+        return count_;
+    }
+
+private:
+    static void take(XPointer self, XRecordInterceptData* data)
+    {
+        if (data->category == XRecordFromClient) {
+            ++reinterpret_cast<RequestCounter*>(self)->count_;
+        }
+        XRecordFreeData(data);
+    }
+
+    Display* control_;
+    Display* data_;
+    XRecordContext context_ = 0;
+    int count_ = 0;
+};
+
 // XSETTINGS hold Xft/DPI in 1024ths of a dot per inch.
 constexpr std::int32_t dpi96 = 96 * 1024;
 constexpr std::int32_t dpi192 = 192 * 1024;
@@ -188,8 +245,11 @@ struct HostileCase {
     // Where the box must be as large as with nothing hostile: a dpi that is
     // not sane counts as unset.
     bool plainSize = false;
-    // The box moves at most this often while it is up; -1 leaves it unchecked.
-    int mostMoves = -1;
+    // While the hostile client is at work and until the box has taken the
+    // real Tab, the box makes at most so many requests of the kind; an
+    // opcode of 0 leaves them unchecked.
+    int opcode = 0;
+    int mostRequests = 0;
     bool hostileLocale = false;       // the box in a locale whose yes pattern matches anything, and whose yes is long
     const char* finalKey = "Return";  // the real key that answers No, once Tab has moved the focus onto it
 };
@@ -198,6 +258,7 @@ class HostileDesktop : public Session, public testing::WithParamInterface<Hostil
 public:
     Display* display() const { return d; }
     const QuestionButtons& question() const { return box; }
+    Program& underTest() const { return *program; }
     HostileSettings& settings()
     {
         if (!settings_) {
@@ -230,18 +291,6 @@ protected:
         return plain;
     }
 
-    // Its moves and resizes, as this connection sees them.
-    int movesSeen()
-    {
-        XSync(d, False);
-        int moves = 0;
-        XEvent event;
-        while (XCheckTypedWindowEvent(d, box.window, ConfigureNotify, &event) == True) {
-            ++moves;
-        }
-        return moves;
-    }
-
     std::unique_ptr<HostileSettings> settings_;
 };
 
@@ -257,8 +306,10 @@ TEST_P(HostileDesktop, LeavesTheBoxReadableOnScreenAndAnsweringOnlyRealKeys)
     c.before(*this);
     start({ASK_QUESTION_EXECUTABLE}, environment());
     ASSERT_NO_FATAL_FAILURE(waitForQuestion());
-    XSelectInput(d, box.window, StructureNotifyMask);
-    XSync(d, False);
+    std::unique_ptr<RequestCounter> requests;
+    if (c.opcode != 0) {
+        requests = std::make_unique<RequestCounter>(server->name(), box.window, c.opcode);
+    }
     if (c.whileUp) {
         c.whileUp(*this);
     }
@@ -282,8 +333,8 @@ TEST_P(HostileDesktop, LeavesTheBoxReadableOnScreenAndAnsweringOnlyRealKeys)
     typeKey(d, "Tab");
     EXPECT_TRUE(waitFor(d, 10s, [&] { return findQuestionButtons(d, box.window, box) && box.ringOnNo; }))
         << "a real Tab did not move the focus onto No; stderr: " << program->err();
-    if (c.mostMoves >= 0) {
-        EXPECT_LE(movesSeen(), c.mostMoves);
+    if (requests) {
+        EXPECT_LE(requests->count(), c.mostRequests) << "requests of opcode " << c.opcode;
     }
     typeKey(d, c.finalKey);
     expectAnswer("no");
@@ -319,8 +370,9 @@ std::function<void(HostileDesktop&)> withMonitor(const Rect& area)
     return [area](HostileDesktop& t) { addPrimaryMonitor(t.display(), area); };
 }
 
-// Each time a window over the box goes, the server exposes it: many such
-// Exposes queue up before a key, with made-up ones among them.
+// While the box is held still, as a busy one is, each time a window over
+// it goes the server exposes it: the Exposes queue up, with made-up ones
+// among them, and the box takes them all when it goes on.
 void floodWithExposes(HostileDesktop& t)
 {
     Display* d = t.display();
@@ -335,27 +387,29 @@ void floodWithExposes(HostileDesktop& t)
     expose.window = t.question().window;
     expose.width = where.width;
     expose.height = where.height;
-    for (int i = 0; i < 20000; ++i) {
+    t.underTest().signal(SIGSTOP);
+    for (int i = 0; i < 2000; ++i) {
         XMapWindow(d, cover);
         XUnmapWindow(d, cover);
         XSendEvent(d, t.question().window, False, ExposureMask, reinterpret_cast<XEvent*>(&expose));
     }
     XDestroyWindow(d, cover);
     XSync(d, False);
+    t.underTest().signal(SIGCONT);
 }
 
-// Many changes of the settings at once, the server held so that the box
-// sees them all queued; the last is the one that holds.
+// Many changes of the settings queued for a box held still; the last is the
+// one that holds.
 void stormOfSettings(HostileDesktop& t)
 {
     Display* d = t.display();
-    XGrabServer(d);
+    t.underTest().signal(SIGSTOP);
     for (int i = 0; i < 200; ++i) {
         t.settings().publish({{"Xft/DPI", i % 2 == 0 ? dpi96 : dpi192}});
     }
     t.settings().publish({{"Xft/DPI", dpi192}});
-    XUngrabServer(d);
     XSync(d, False);
+    t.underTest().signal(SIGCONT);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -384,10 +438,12 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"SettingsDpiHuge", withSettings({{"Xft/DPI", 0x7fffffff}}), {}, true},
         HostileCase{"SettingsDpiNegative", withSettings({{"Xft/DPI", -dpi96}}), {}, true},
         HostileCase{"SettingsWindowScaleHuge", withSettings({{"Gdk/WindowScalingFactor", 100000}}), {}, true},
-        HostileCase{"FloodOfExposes", nothing, floodWithExposes},
-        HostileCase{"StormOfSettings", withSettings({{"Xft/DPI", dpi96}}), stormOfSettings, false, 3},
-        HostileCase{"YesPatternMatchingAnything", nothing, {}, false, -1, true},
-        HostileCase{"EscapeWhereTheYesPatternMatchesAnything", nothing, {}, false, -1, true, "Escape"}),
+        // Drawn once for the flood, and once for the Tab.
+        HostileCase{"FloodOfExposes", nothing, floodWithExposes, false, X_ClearArea, 4},
+        // The resources and the settings read once for the storm.
+        HostileCase{"StormOfSettings", withSettings({{"Xft/DPI", dpi96}}), stormOfSettings, false, X_GetProperty, 4},
+        HostileCase{"YesPatternMatchingAnything", nothing, {}, false, 0, 0, true},
+        HostileCase{"EscapeWhereTheYesPatternMatchesAnything", nothing, {}, false, 0, 0, true, "Escape"}),
     CaseName());
 
 }  // namespace
