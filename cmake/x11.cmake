@@ -54,6 +54,8 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/smooth_icon.cpp
     src/question_box/x11/wm_hints.cpp
     src/question_box/x11/work_area.cpp
+    src/question_box/x11/published_work_area.cpp
+    src/question_box/x11/dpi.cpp
     src/question_box/x11/x_errors.cpp
     src/question_box/x11/box_libraries.cpp
     src/question_box/x11/accessibility.cpp

@@ -4,14 +4,10 @@
 #include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
 
+#include <array>
+
+#include "question_box/x11/box_rect.h"
 #include "question_box/x11/labels.h"
-
-struct BoxRect {
-    int x, y, width, height;
-
-    bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
-    bool operator==(const BoxRect& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
-};
 
 // Text is drawn with Xft where fontconfig finds a font, and with a core font
 // otherwise (a bare server with no fontconfig set-up still has "fixed").
@@ -52,7 +48,8 @@ struct BoxLayout {
     TextLine lines[maxTextLines]{};
     int lineCount = 0;
     BoxRect buttons[buttonCount]{};
-    bool mirrored = false;  // for a language written right to left: lines aligned right
+    std::array<DrawnLabel, buttonCount> labels;  // the buttons' labels, shortened where they would not fit
+    bool mirrored = false;                       // for a language written right to left: lines aligned right
 };
 
 // The box's colours by their part; colours.cpp gives their values.
@@ -76,6 +73,18 @@ struct DesktopWatch {
     Atom settingsProperty = None;   // the settings, on the manager's window
     Atom manager = None;            // announces a new manager on the root
     Window settingsOwner = None;    // the manager's window, while there is one
+    // A change told of and not yet read: the box reads the scale again once
+    // the events queued are taken, so that of a storm of changes only the
+    // last is laid out.
+    bool scaleToRead = false;
+    bool managerToFind = false;  // the manager may have changed too
+};
+
+// A window manager's request to close the box: a WM_PROTOCOLS message that
+// names WM_DELETE_WINDOW. Any client can send any message, so both must match.
+struct CloseRequest {
+    Atom protocols = None;
+    Atom deleteWindow = None;
 };
 
 class BoxAccessibility;
@@ -96,11 +105,12 @@ struct Box {
     BoxLabels labels;  // the buttons' words, in the user's language
     XftColor colours[colourCount]{};
     int coloursAllocated = 0;  // in the colour table's order
-    Atom deleteWindow = None;  // what a window manager's close request names
+    CloseRequest closeRequest;
 
     const char* caption = nullptr;  // the box's title
     const char* text = nullptr;     // the question, laid out again when the screen or scale changes
-    double dpi = 0.0;               // as the desktop gives it; 0 where it gives none, and fonts keep their own
+    double dpi = 0.0;               // as the desktop gives it, where sane; 0 where it gives none
+    double fontShrink = 1.0;        // below 1 where the text font must be smaller than the dpi makes it to fit
     DesktopWatch desktop;
     Picture picture = None;  // the window for the Render extension, which draws the icon's smooth edge
 
@@ -147,14 +157,17 @@ void closeWindow(Box& box);
 // and the connection.
 void closeBox(Box& box);
 
-// fonts.cpp: the text font, sized for the box's dpi; false where the server
-// has none at all.
+// fonts.cpp: the text font, sized for the box's dpi and shrink; false where
+// the server has none at all.
 bool openTextFont(Box& box);
-// The text font again at a new dpi; the old one stays where none opens.
+// The text font again at a new dpi or shrink; the old one stays where none opens.
 bool reopenTextFont(Box& box);
-// The icon's "?" font, sized for the icon that the text font gives. The
-// text font stands in where it is missing.
+// The icon's "?" font, sized for the icon that the text font gives, in place
+// of the one it had. The text font stands in where it is missing.
 void openMarkFont(Box& box);
+// The text font again, and with it the labels, whose own font takes its
+// size, and the mark; false, with all as it was, where no text font opens.
+bool rescaleFonts(Box& box);
 void closeFonts(Box& box);
 bool isOpen(const BoxFont& font);
 int ascent(const BoxFont& font);
@@ -169,8 +182,8 @@ void freeColours(Box& box);
 int iconSide(const BoxFont& font);
 // Lays the box out no wider than maxWidth where the words allow it: the
 // text is wrapped at spaces onto as many lines as it takes. The buttons are
-// as wide as their labels need; the box is mirrored where they read right to
-// left.
+// as wide as their labels need, and the labels shortened where both would
+// not fit; the box is mirrored where they read right to left.
 BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int maxWidth, const BoxLabels& labels);
 // Moves the content by (dx, dy) within the window.
 void shiftLayout(BoxLayout& layout, int dx, int dy);
@@ -202,7 +215,9 @@ BoxRect placeOnMonitor(const BoxRect& monitor, int width, int height);
 BoxRect workArea(Display* display, int screen, const BoxRect& monitor);
 
 // placement.cpp: lays the box out for the work area of its monitor, at first
-// and again whenever the monitor or the scale changes.
+// and again whenever the monitor or the scale changes. The box never grows
+// past the area: its text wraps, its labels are shortened, and as a last
+// resort its fonts shrink.
 void layOutForMonitor(Box& box);
 // The box's window centred in that area; where it is up, it is moved and
 // sized there, its size hints first so that a window manager allows it.
@@ -220,8 +235,12 @@ bool followScreens(Box& box, XEvent& event);
 // desktop's XSETTINGS (Xft/DPI, Gdk/WindowScalingFactor), and the watch on
 // both, so that a change while the box is up lays it out again.
 void watchScale(Box& box);
-// Takes an event that may tell of a new scale. False for other events.
+// Takes an event that may tell of a new scale, to be read once the queued
+// events are taken. False for other events.
 bool followScale(Box& box, const XEvent& event);
+// Reads the scale where an event told of a change, and lays the box out
+// and places it anew at a new one; true then, and the box must be drawn.
+bool followScaleChange(Box& box);
 // A measure of so many pixels at 96 dpi, at the box's scale; at least one.
 int scaled(const Box& box, int pixelsAt96);
 
@@ -247,9 +266,9 @@ KeySym typedKeysym(Display* display, XKeyEvent& event);
 
 // wm_hints.cpp: gives the box's window its title, class, fixed size and
 // place, the dialog window type, the Motif hints of a fixed dialog and its
-// process's host and id, and asks for close requests; returns the atom they
+// process's host and id, and asks for close requests; returns the atoms they
 // come with.
-Atom describeDialog(Display* display, Window window, const char* caption, const BoxRect& place);
+CloseRequest describeDialog(Display* display, Window window, const char* caption, const BoxRect& place);
 // The fixed size and place again, for a box laid out anew.
 void describeNewPlace(Display* display, Window window, const BoxRect& place);
 

@@ -3,6 +3,7 @@
 #include "question_box/x11/xft_library.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -60,7 +61,7 @@ void drawButton(Box& box, int button)
                     focusRing);
     }
 
-    const DrawnLabel& drawn = box.labels.buttons[static_cast<std::size_t>(button)];
+    const DrawnLabel& drawn = box.layout.labels[static_cast<std::size_t>(button)];
     const TextLine label{drawn.visual.data(), static_cast<int>(drawn.visual.size())};
     const BoxFont font = labelFont(box.labels, box.textFont);
     const int shift = sunken ? 1 : 0;
@@ -68,7 +69,10 @@ void drawButton(Box& box, int button)
     const int baseline = r.y + (r.height - ascent(font) - descent(font)) / 2 + ascent(font) + shift;
     drawText(box, font, foreground, x, baseline, label);
 
-    // The letter that answers, underlined.
+    // The letter that answers, underlined, where the label still shows it.
+    if (drawn.mnemonicLength == 0) {
+        return;
+    }
     const int underlineX = x + textWidth(box.display, font, {label.text, drawn.mnemonicStart});
     const int underlineWidth = textWidth(box.display, font, {label.text + drawn.mnemonicStart, drawn.mnemonicLength});
     XSetForeground(box.display, box.gc, box.colours[foreground].pixel);

@@ -6,6 +6,8 @@
 #include "question_box/x11/xft_library.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 namespace {
 
@@ -109,4 +111,52 @@ const char* buttonLabel(const Box& box, int button)
 BoxFont labelFont(const BoxLabels& labels, const BoxFont& textFont)
 {
     return labels.ownFont != nullptr ? BoxFont{labels.ownFont, nullptr} : textFont;
+}
+
+DrawnLabel fittedLabel(Display* display, const BoxFont& font, const DrawnLabel& label, int width, bool rightToLeft)
+{
+    const std::string& visual = label.visual;
+    const auto widthOf = [&](const std::string& text) {
+        return textWidth(display, font, {text.data(), static_cast<int>(text.size())});
+    };
+    if (widthOf(visual) <= width) {
+        return label;
+    }
+    const std::string ellipsis =
+        font.xft == nullptr || xft().XftCharExists(display, font.xft, 0x2026) == False ? "..." : "\u2026";
+    // The places between characters: UTF-8 continues one with bytes 10xxxxxx.
+    std::vector<std::size_t> cuts;
+    for (std::size_t i = 0; i <= visual.size(); ++i) {
+        if (i == visual.size() || (static_cast<unsigned char>(visual[i]) & 0xc0) != 0x80) {
+            cuts.push_back(i);
+        }
+    }
+    // With the first `kept` characters of the words in reading order.
+    const auto shortened = [&](std::size_t kept) {
+        return rightToLeft ? ellipsis + visual.substr(cuts[cuts.size() - 1 - kept])
+                           : visual.substr(0, cuts[kept]) + ellipsis;
+    };
+    // The most characters that fit, found by halving, as a word may be long.
+    std::size_t fit = 0;
+    std::size_t over = cuts.size() - 1;  // all of them do not fit
+    while (over - fit > 1) {
+        const std::size_t middle = fit + (over - fit) / 2;
+        (widthOf(shortened(middle)) <= width ? fit : over) = middle;
+    }
+    DrawnLabel fitted;
+    fitted.name = label.name;
+    fitted.visual = shortened(fit);
+    // The answering letter stays underlined where it is still shown.
+    const int mnemonicEnd = label.mnemonicStart + label.mnemonicLength;
+    if (rightToLeft) {
+        const auto start = static_cast<int>(cuts[cuts.size() - 1 - fit]);
+        if (label.mnemonicStart >= start) {
+            fitted.mnemonicStart = label.mnemonicStart - start + static_cast<int>(ellipsis.size());
+            fitted.mnemonicLength = label.mnemonicLength;
+        }
+    } else if (mnemonicEnd <= static_cast<int>(cuts[fit])) {
+        fitted.mnemonicStart = label.mnemonicStart;
+        fitted.mnemonicLength = label.mnemonicLength;
+    }
+    return fitted;
 }

@@ -32,3 +32,8 @@ void closeLabels(Display* display, BoxLabels& labels);
 
 // The font the labels are drawn in.
 BoxFont labelFont(const BoxLabels& labels, const BoxFont& textFont);
+
+// The label as drawn in the font, shortened where it is wider than width:
+// an ellipsis stands for the end of its words, on the right where they read
+// left to right, else on the left. A locale's word can be of any length.
+DrawnLabel fittedLabel(Display* display, const BoxFont& font, const DrawnLabel& label, int width, bool rightToLeft);

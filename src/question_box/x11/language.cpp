@@ -124,7 +124,10 @@ int buttonAnsweredBy(const BoxLanguage& language, char32_t character)
     if (character == U'n' || character == U'N') {
         return 1;
     }
-    if (language.locale == nullptr || character == U'\0') {
+    // Only a character that prints reaches the locale's patterns, which any
+    // locale can write: Escape, Return, Tab and space type control
+    // characters or a blank, and keep their meaning in every language.
+    if (language.locale == nullptr || iswgraph_l(static_cast<wint_t>(character), language.locale) == 0) {
         return -1;
     }
     const ThreadLocale inLocale(language.locale);

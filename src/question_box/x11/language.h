@@ -24,7 +24,8 @@ void openLanguage(BoxLanguage& language);
 void closeLanguage(BoxLanguage& language);
 
 // The button (0 yes, 1 no) that a typed character answers, or -1: y and n
-// always, and what the locale's patterns accept (o for oui in French).
+// always, and the printing characters that the locale's patterns accept (o
+// for oui in French).
 int buttonAnsweredBy(const BoxLanguage& language, char32_t character);
 
 // A button's label as it reads, in logical order, and which of its

@@ -2,6 +2,7 @@
 #include "question_box/x11/box.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -66,13 +67,19 @@ BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int ma
     layout.textBaseline = textTop + ascent(font);
 
     layout.textWidth = widest;
+    const int gap = line / 2;
+    // Each button as wide as its label needs, up to half the room; a label
+    // wider than that is shortened.
+    const int widestButton = std::max(4 * line, (maxWidth - 2 * pad - (buttonCount - 1) * gap) / buttonCount);
+    const BoxFont drawnIn = labelFont(labels, font);
     int buttonWidth = 4 * line;
-    for (const DrawnLabel& label : labels.buttons) {
+    for (std::size_t button = 0; button < buttonCount; ++button) {
+        DrawnLabel& label = layout.labels[button];
+        label = fittedLabel(display, drawnIn, labels.buttons[button], widestButton - 2 * line, labels.rightToLeft);
         const TextLine labelLine{label.visual.data(), static_cast<int>(label.visual.size())};
-        buttonWidth = std::max(buttonWidth, textWidth(display, labelFont(labels, font), labelLine) + 2 * line);
+        buttonWidth = std::max(buttonWidth, textWidth(display, drawnIn, labelLine) + 2 * line);
     }
     const int buttonHeight = line + line * 3 / 4;
-    const int gap = line / 2;
 
     const int contentWidth = layout.textX + widest + pad;
     const int buttonsWidth = buttonCount * buttonWidth + (buttonCount - 1) * gap;

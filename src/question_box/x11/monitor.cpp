@@ -20,6 +20,21 @@ struct Monitors {
     int primary = 0;  // its index, where the list has any
 };
 
+// Any client can make up monitors (xrandr --setmonitor), larger than the
+// screen or beyond it. Each is cut to the screen, and one that leaves nothing
+// of it is dropped; the primary one stays the primary one where it is kept.
+void addOnScreen(Monitors& found, const BoxRect& screen, const BoxRect& area, Atom name, bool primary)
+{
+    const BoxRect onScreen = intersection(screen, area);
+    if (onScreen.empty()) {
+        return;
+    }
+    if (primary) {
+        found.primary = static_cast<int>(found.list.size());
+    }
+    found.list.push_back({onScreen, name});
+}
+
 Point pointerOn(Display* display, Window root)
 {
     Point pointerAt;
@@ -35,7 +50,7 @@ Point pointerOn(Display* display, Window root)
 
 // Monitors as RandR 1.5 lists them, which covers both several outputs and
 // monitors that xrandr --setmonitor made up.
-bool randrMonitors(Display* display, Window root, Monitors& found)
+bool randrMonitors(Display* display, Window root, const BoxRect& screen, Monitors& found)
 {
     int eventBase = 0;
     int errorBase = 0;
@@ -52,10 +67,8 @@ bool randrMonitors(Display* display, Window root, Monitors& found)
         return false;
     }
     for (int i = 0; i < count; ++i) {
-        if (monitors[i].primary != 0) {
-            found.primary = i;
-        }
-        found.list.push_back({{monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height}, monitors[i].name});
+        const XRRMonitorInfo& m = monitors[i];
+        addOnScreen(found, screen, {m.x, m.y, m.width, m.height}, m.name, m.primary != 0);
     }
     randr->XRRFreeMonitors(monitors);
     return !found.list.empty();
@@ -63,7 +76,7 @@ bool randrMonitors(Display* display, Window root, Monitors& found)
 
 // Xinerama has no primary screen; its first one stands in for it. Without
 // libXinerama, as without the extension, the whole X screen is the monitor.
-bool xineramaMonitors(Display* display, Monitors& found)
+bool xineramaMonitors(Display* display, const BoxRect& screen, Monitors& found)
 {
     int eventBase = 0;
     int errorBase = 0;
@@ -78,7 +91,8 @@ bool xineramaMonitors(Display* display, Monitors& found)
         return false;
     }
     for (int i = 0; i < count; ++i) {
-        found.list.push_back({{screens[i].x_org, screens[i].y_org, screens[i].width, screens[i].height}, None});
+        addOnScreen(found, screen, {screens[i].x_org, screens[i].y_org, screens[i].width, screens[i].height}, None,
+                    false);
     }
     XFree(screens);
     return !found.list.empty();
@@ -88,8 +102,9 @@ Monitors monitorsOf(Display* display, int screen)
 {
     Monitors found;
     const Window root = RootWindow(display, screen);
-    if (!randrMonitors(display, root, found) && !xineramaMonitors(display, found)) {
-        found.list.push_back({{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)}, None});
+    const BoxRect whole{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+    if (!randrMonitors(display, root, whole, found) && !xineramaMonitors(display, whole, found)) {
+        found.list.push_back({whole, None});
     }
     return found;
 }
@@ -122,9 +137,13 @@ BoxMonitor monitorAfterChange(Display* display, int screen, const BoxMonitor& be
     return same != monitors.list.end() ? *same : monitorHolding(monitors, {true, x, y});
 }
 
+// A box larger than the area is cut to it: the area lies on the screen, and
+// so then does the box.
 BoxRect placeOnMonitor(const BoxRect& monitor, int width, int height)
 {
     const BoxRect& m = monitor;
+    width = std::min(width, m.width);
+    height = std::min(height, m.height);
     const int x = std::max(m.x, std::min(m.x + (m.width - width) / 2, m.x + m.width - width));
     const int y = std::max(m.y, std::min(m.y + (m.height - height) / 2, m.y + m.height - height));
     return {x, y, width, height};

@@ -79,7 +79,26 @@ bool keepContentInTheMiddle(Box& box, int width, int height)
     return true;
 }
 
-Answer handle(Box& box, XEvent& event)
+// Any client can send any event to any window (XSendEvent), and the server
+// marks what it sends. Of the box's own events only a message comes from
+// another client by right: a key, a click, a new size or the window's end
+// sent so is nobody's, and is ignored. Input through XTEST, as on-screen
+// keyboards and test tools give it, comes from the server as a device's does.
+bool sentByAnotherClient(const XEvent& event)
+{
+    return event.xany.send_event != False && event.type != ClientMessage;
+}
+
+// A close request is a WM_PROTOCOLS message that names WM_DELETE_WINDOW;
+// another message that carries the same atom is not one.
+bool closeRequested(const Box& box, const XClientMessageEvent& message)
+{
+    return message.message_type == box.closeRequest.protocols && message.format == 32 &&
+           static_cast<Atom>(message.data.l[0]) == box.closeRequest.deleteWindow;
+}
+
+// What the event answers; stale is set where the box must be drawn again.
+Answer handle(Box& box, XEvent& event, bool& stale)
 {
     // Events of other windows tell of the desktop: its screens and its scale.
     if (event.xany.window != box.window) {
@@ -88,11 +107,14 @@ Answer handle(Box& box, XEvent& event)
         }
         return Answer::pending;
     }
+    if (sentByAnotherClient(event)) {
+        return Answer::pending;
+    }
     bool redraw = false;
     Answer answer = Answer::pending;
     switch (event.type) {
     case Expose:
-        redraw = event.xexpose.count == 0;
+        redraw = true;
         break;
     case MapNotify:
         takeFocusIfUnmanaged(box);
@@ -135,7 +157,7 @@ Answer handle(Box& box, XEvent& event)
         }
         break;
     case ClientMessage:
-        if (static_cast<Atom>(event.xclient.data.l[0]) == box.deleteWindow) {
+        if (closeRequested(box, event.xclient)) {
             answer = Answer::no;
         }
         break;
@@ -147,10 +169,26 @@ Answer handle(Box& box, XEvent& event)
     default:
         break;
     }
-    if (redraw && answer == Answer::pending) {
-        drawBox(box);
-    }
+    stale = stale || redraw;
     return answer;
+}
+
+// Whatever the events asked for is done once none is left to take: a key
+// behind a flood of Exposes is not kept waiting on drawings, and of a burst
+// of scale changes only the last is laid out. Xlib reads what the server has
+// sent meanwhile without waiting for more.
+void settle(Box& box, bool& stale)
+{
+    if (XEventsQueued(box.display, QueuedAfterReading) != 0) {
+        return;
+    }
+    if (followScaleChange(box)) {
+        stale = true;
+    }
+    if (stale) {
+        drawBox(box);
+        stale = false;
+    }
 }
 
 }  // namespace
@@ -182,6 +220,7 @@ bool askYesNo(const char* caption, const char* text)
         drawBox(box);
         openAccessibility(caption, text);
         answer = Answer::pending;
+        bool stale = false;  // the box must be drawn again
         while (answer == Answer::pending) {
             const int clicked = waitForInput(box);
             if (clicked >= 0) {
@@ -190,8 +229,11 @@ bool askYesNo(const char* caption, const char* text)
             }
             XEvent event;
             XNextEvent(box.display, &event);
-            answer = handle(box, event);
+            answer = handle(box, event, stale);
             announceFocus(box);
+            if (answer == Answer::pending) {
+                settle(box, stale);
+            }
         }
         closeAccessibility(box);
     }

@@ -1,14 +1,13 @@
 // The question box's scale: the dpi from the Xft.dpi resource or the desktop's XSETTINGS, watched while the box is up.
 #include "question_box/x11/box.h"
 #include "question_box/x11/desktop_settings.h"
+#include "question_box/x11/dpi.h"
 
 #include <X11/Xatom.h>
-#include <X11/Xresource.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -35,25 +34,16 @@ unsigned char* propertyData(Display* display, Window window, Atom property, Atom
 // The Xft.dpi resource as the root window holds it now: Xlib reads the
 // resources once per connection, which would miss a change while the box is
 // up. Where the root holds none, Xlib's own sources (~/.Xdefaults) tell.
-double resourceDpi(Display* display, int screen)
+double resourceDpiOf(Display* display, int screen)
 {
     unsigned long size = 0;
     unsigned char* data = propertyData(display, RootWindow(display, screen), XA_RESOURCE_MANAGER, XA_STRING, size);
     if (data == nullptr) {
         const char* value = XGetDefault(display, "Xft", "dpi");
-        return value != nullptr ? std::strtod(value, nullptr) : 0.0;
+        return value != nullptr ? dpiValue(value) : 0.0;
     }
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    const double dpi = resourceDpi(reinterpret_cast<const char*>(data), size);
     XFree(data);
-    XrmInitialize();
-    XrmDatabase resources = XrmGetStringDatabase(text.c_str());
-    char* type = nullptr;
-    XrmValue value{};
-    double dpi = 0.0;
-    if (XrmGetResource(resources, "Xft.dpi", "Xft.Dpi", &type, &value) == True && value.addr != nullptr) {
-        dpi = std::strtod(value.addr, nullptr);
-    }
-    XrmDestroyDatabase(resources);
     return dpi;
 }
 
@@ -90,30 +80,31 @@ DesktopScale settingsScale(const Box& box)
 // The resource comes first, as in Xft itself. Of the settings, GNOME's
 // Xft/DPI already holds the window scale, while a settings file written by
 // hand often gives the scale beside the plain 96 dpi: the larger of the two
-// is meant either way.
+// is meant either way. A source whose dpi is not sane counts as unset.
 double desktopDpi(const Box& box)
 {
-    const double resource = resourceDpi(box.display, box.screen);
+    const double resource = resourceDpiOf(box.display, box.screen);
     if (resource > 0.0) {
         return resource;
     }
     const DesktopScale settings = settingsScale(box);
-    return std::max(settings.xftDpi, 96.0 * settings.windowScale);
+    return std::max(saneDpi(settings.xftDpi), saneDpi(96.0 * settings.windowScale));
 }
 
 // The fonts, the labels' own font among them, the layout and the place, all
-// again at the new dpi.
-void scaleAgain(Box& box)
+// again at the new dpi; false where no font opens at it, and the box stays
+// as it was.
+bool scaleAgain(Box& box)
 {
-    if (!reopenTextFont(box)) {
-        return;
+    const double shrink = box.fontShrink;
+    box.fontShrink = 1.0;
+    if (!rescaleFonts(box)) {
+        box.fontShrink = shrink;
+        return false;
     }
-    closeLabels(box.display, box.labels);
-    openLabels(box.display, box.screen, box.textFont, box.labels);
     layOutForMonitor(box);
-    openMarkFont(box);
     moveIntoPlace(box);
-    drawBox(box);
+    return true;
 }
 
 }  // namespace
@@ -154,13 +145,31 @@ bool followScale(Box& box, const XEvent& event)
     if (!changed) {
         return false;
     }
-    if (event.type != PropertyNotify) {
+    box.desktop.scaleToRead = true;
+    box.desktop.managerToFind = box.desktop.managerToFind || event.type != PropertyNotify;
+    return true;
+}
+
+bool followScaleChange(Box& box)
+{
+    DesktopWatch& desktop = box.desktop;
+    if (!desktop.scaleToRead) {
+        return false;
+    }
+    if (desktop.managerToFind) {
         findSettingsManager(box);
     }
+    desktop.scaleToRead = false;
+    desktop.managerToFind = false;
     const double dpi = desktopDpi(box);
-    if (dpi != box.dpi) {
-        box.dpi = dpi;
-        scaleAgain(box);
+    if (dpi == box.dpi) {
+        return false;
+    }
+    const double before = box.dpi;
+    box.dpi = dpi;
+    if (!scaleAgain(box)) {
+        box.dpi = before;
+        return false;
     }
     return true;
 }

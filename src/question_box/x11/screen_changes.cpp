@@ -4,10 +4,13 @@
 
 namespace {
 
+// A notification that another client sent (XSendEvent) tells nothing of the
+// screens, and would give Xlib a made-up screen size.
 bool isRandrEvent(const Box& box, const XEvent& event)
 {
     const int base = box.desktop.randrEventBase;
-    return base >= 0 && (event.type == base + RRScreenChangeNotify || event.type == base + RRNotify);
+    return base >= 0 && event.xany.send_event == False &&
+           (event.type == base + RRScreenChangeNotify || event.type == base + RRNotify);
 }
 
 Bool queuedRandrEvent(Display* /*display*/, XEvent* event, XPointer box)

@@ -24,7 +24,25 @@ bool createWindow(Box& box, XErrorScope& errors, const char* caption)
         box.window = None;
         return false;
     }
-    box.deleteWindow = describeDialog(box.display, box.window, caption, place);
+    box.closeRequest = describeDialog(box.display, box.window, caption, place);
+    return true;
+}
+
+// The box laid out again at 96 dpi, for a server that refused its window at
+// the desktop's scale; false where it was already at it, or no font opens.
+bool atPlainScale(Box& box)
+{
+    if (box.dpi == 96.0) {
+        return false;
+    }
+    const double before = box.dpi;
+    box.dpi = 96.0;
+    box.fontShrink = 1.0;
+    if (!rescaleFonts(box)) {
+        box.dpi = before;
+        return false;
+    }
+    layOutForMonitor(box);
     return true;
 }
 
@@ -35,7 +53,7 @@ bool openWindow(Box& box, XErrorScope& errors, const char* caption, const char* 
     box.caption = caption;
     box.text = text;
     layOutForMonitor(box);
-    if (!createWindow(box, errors, caption)) {
+    if (!createWindow(box, errors, caption) && !(atPlainScale(box) && createWindow(box, errors, caption))) {
         return false;
     }
     box.gc = XCreateGC(box.display, box.window, 0, nullptr);

@@ -18,13 +18,14 @@ enum AtomName {
     netWmWindowTypeDialog,
     netWmPid,
     motifWmHints,
+    wmProtocols,
     wmDeleteWindow,
     atomCount
 };
 
 constexpr const char* atomNames[atomCount] = {
     "_NET_WM_NAME", "UTF8_STRING",     "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG",
-    "_NET_WM_PID",  "_MOTIF_WM_HINTS", "WM_DELETE_WINDOW",
+    "_NET_WM_PID",  "_MOTIF_WM_HINTS", "WM_PROTOCOLS",        "WM_DELETE_WINDOW",
 };
 
 struct Dialog {
@@ -95,7 +96,7 @@ void describeProcess(const Dialog& dialog)
 
 }  // namespace
 
-Atom describeDialog(Display* display, Window window, const char* caption, const BoxRect& place)
+CloseRequest describeDialog(Display* display, Window window, const char* caption, const BoxRect& place)
 {
     Dialog dialog{display, window, {}};
     XInternAtoms(display, const_cast<char**>(atomNames), atomCount, False, dialog.atoms);
@@ -118,7 +119,7 @@ Atom describeDialog(Display* display, Window window, const char* caption, const 
     describeFixedDialog(dialog);
     describeProcess(dialog);
     XSetWMProtocols(display, window, &dialog.atoms[wmDeleteWindow], 1);
-    return dialog.atoms[wmDeleteWindow];
+    return {dialog.atoms[wmProtocols], dialog.atoms[wmDeleteWindow]};
 }
 
 void describeNewPlace(Display* display, Window window, const BoxRect& place)
