@@ -37,6 +37,11 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/question_box.cpp
     src/question_box/x11/window.cpp
     src/question_box/x11/colours.cpp
+    src/question_box/x11/theme.cpp
+    src/question_box/x11/portal.cpp
+    src/question_box/x11/look.cpp
+    src/question_box/x11/desktop_settings.cpp
+    src/question_box/x11/desktop_font.cpp
     src/question_box/x11/draw.cpp
     src/question_box/x11/focus.cpp
     src/question_box/x11/fonts.cpp

@@ -59,7 +59,18 @@
     CALL(dbus_message_iter_recurse)                 \
     CALL(dbus_message_iter_next)                    \
     CALL(dbus_message_iter_get_arg_type)            \
-    CALL(dbus_message_iter_get_basic)
+    CALL(dbus_message_iter_get_basic)               \
+    CALL(dbus_message_set_no_reply)                 \
+    CALL(dbus_connection_send)                      \
+    CALL(dbus_connection_read_write)                \
+    CALL(dbus_connection_pop_message)               \
+    CALL(dbus_connection_get_unix_fd)               \
+    CALL(dbus_connection_has_messages_to_send)      \
+    CALL(dbus_message_get_type)                     \
+    CALL(dbus_message_get_reply_serial)             \
+    CALL(dbus_message_get_sender)                   \
+    CALL(dbus_message_get_error_name)               \
+    CALL(dbus_message_is_signal)
 
 // The name is a declarator here, where parentheses cannot go.
 #define VANTRELLE_DECLARE_CALL(name) decltype(&::name) name = nullptr;  // NOLINT(bugprone-macro-parentheses)
@@ -70,7 +81,8 @@ struct BridgeCalls {
     VANTRELLE_BRIDGE_CALLS(VANTRELLE_DECLARE_CALL)
 };
 
-// What asking the session bus whether accessibility is on takes.
+// What asking the session bus whether accessibility is on takes, and
+// asking the desktop portal for its appearance.
 struct DbusCalls {
     VANTRELLE_DBUS_CALLS(VANTRELLE_DECLARE_CALL)
 };

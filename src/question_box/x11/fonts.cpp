@@ -1,17 +1,59 @@
-// The question box's fonts: Xft where fontconfig has one, a core font else, and their measures.
+// The question box's fonts: the desktop's through Xft where fontconfig has one, a core font else, and their measures.
 #include "question_box/x11/box.h"
+#include "question_box/x11/desktop_font.h"
 #include "question_box/x11/xft_library.h"
 
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 
 namespace {
 
-BoxFont openFont(Display* display, int screen, const char* xftName, int corePixels)
+// The desktop's rendering on the font fontconfig matched, after its rules
+// ran: Debian's set antialiasing and hinting on every pattern, before Xft
+// fills in the resources, so that only this way does the desktop's choice
+// win, as it does in GTK.
+void applyRendering(FcPattern* match, const TextRendering& rendering)
+{
+    const auto replace = [match](const char* object, int value, bool isBool) {
+        if (value < 0) {
+            return;
+        }
+        xft().FcPatternDel(match, object);
+        if (isBool) {
+            xft().FcPatternAddBool(match, object, value != 0 ? FcTrue : FcFalse);
+        } else {
+            xft().FcPatternAddInteger(match, object, value);
+        }
+    };
+    replace(FC_ANTIALIAS, rendering.antialias, true);
+    replace(FC_HINTING, rendering.hinting, true);
+    replace(FC_HINT_STYLE, rendering.hintStyle, false);
+    replace(FC_RGBA, rendering.rgba, false);
+    replace(FC_LCD_FILTER, rendering.lcdFilter, false);
+}
+
+// The pattern is the caller's; Xft keeps the match it opens.
+XftFont* openPattern(Display* display, int screen, FcPattern* pattern, const TextRendering& rendering)
+{
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = xft().XftFontMatch(display, screen, pattern, &result);
+    if (match == nullptr) {
+        return nullptr;
+    }
+    applyRendering(match, rendering);
+    XftFont* font = xft().XftFontOpenPattern(display, match);
+    if (font == nullptr) {
+        xft().FcPatternDestroy(match);
+    }
+    return font;
+}
+
+BoxFont openFont(Display* display, int screen, FcPattern* pattern, const TextRendering& rendering, int corePixels)
 {
     BoxFont font;
-    font.xft = xft().XftFontOpenName(display, screen, xftName);
+    font.xft = pattern != nullptr ? openPattern(display, screen, pattern, rendering) : nullptr;
     if (font.xft != nullptr) {
         return font;
     }
@@ -38,17 +80,47 @@ void closeFont(Display* display, BoxFont& font)
     font = BoxFont{};
 }
 
+// The desktop's font, or sans 10 where it names none: a size in points at
+// the box's dpi, a size in pixels as every measure of the box, at its scale.
 // Where the desktop gives no dpi, Xft takes the screen's own resolution, and
-// the core font the 13 pixels it has at 96 dpi. A whole dpi is written the
-// same in every locale.
+// the core font the 13 pixels it has at 96 dpi.
 BoxFont textFontFor(const Box& box)
 {
-    char xftName[64] = "sans-10";
-    if (box.dpi > 0.0) {
-        std::snprintf(xftName, sizeof xftName, "sans-10:dpi=%ld", std::lround(box.dpi));
+    const FontDescription description = parseFontDescription(box.look.fontName.data(), box.look.fontName.size());
+    FcPattern* pattern = xft().FcPatternCreate();
+    if (pattern != nullptr) {
+        if (description.families.empty()) {
+            xft().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans"));
+        }
+        for (const std::string& family : description.families) {
+            xft().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        }
+        if (description.weight != 400) {
+            xft().FcPatternAddInteger(pattern, FC_WEIGHT, xft().FcWeightFromOpenType(description.weight));
+        }
+        if (description.slant != FontSlant::roman) {
+            xft().FcPatternAddInteger(pattern, FC_SLANT,
+                                      description.slant == FontSlant::italic ? FC_SLANT_ITALIC : FC_SLANT_OBLIQUE);
+        }
+        if (description.width != 100) {
+            xft().FcPatternAddInteger(pattern, FC_WIDTH, description.width);
+        }
+        const double size = description.size > 0.0 ? description.size : 10.0;
+        if (description.pixels) {
+            xft().FcPatternAddDouble(pattern, FC_PIXEL_SIZE, box.dpi > 0.0 ? size * box.dpi / 96.0 : size);
+        } else {
+            xft().FcPatternAddDouble(pattern, FC_SIZE, size);
+        }
+        if (box.dpi > 0.0) {
+            xft().FcPatternAddDouble(pattern, FC_DPI, static_cast<double>(std::lround(box.dpi)));
+        }
     }
     const int corePixels = static_cast<int>(std::lround(13.0 * (box.dpi > 0.0 ? box.dpi : 96.0) / 96.0));
-    return openFont(box.display, box.screen, xftName, corePixels);
+    BoxFont font = openFont(box.display, box.screen, pattern, box.look.rendering, corePixels);
+    if (pattern != nullptr) {
+        xft().FcPatternDestroy(pattern);
+    }
+    return font;
 }
 
 }  // namespace
@@ -77,9 +149,15 @@ void openMarkFont(Box& box)
     if (box.textFont.xft == nullptr) {
         return;
     }
-    char markName[64];
-    std::snprintf(markName, sizeof markName, "sans:bold:pixelsize=%d", iconSide(box.textFont) * 3 / 4);
-    box.markFont.xft = xft().XftFontOpenName(box.display, box.screen, markName);
+    FcPattern* pattern = xft().FcPatternCreate();
+    if (pattern == nullptr) {
+        return;
+    }
+    xft().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans"));
+    xft().FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
+    xft().FcPatternAddDouble(pattern, FC_PIXEL_SIZE, iconSide(box.textFont) * 3 / 4);
+    box.markFont.xft = openPattern(box.display, box.screen, pattern, box.look.rendering);
+    xft().FcPatternDestroy(pattern);
 }
 
 void closeFonts(Box& box)

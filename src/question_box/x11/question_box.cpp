@@ -81,10 +81,11 @@ bool keepContentInTheMiddle(Box& box, int width, int height)
 
 Answer handle(Box& box, XEvent& event)
 {
-    // Events of other windows tell of the desktop: its screens and its scale.
+    // Events of other windows tell of the desktop: its screens, its scale
+    // and its looks, and of the portal's appearance.
     if (event.xany.window != box.window) {
-        if (!followScreens(box, event)) {
-            followScale(box, event);
+        if (!followScreens(box, event) && !followScale(box, event)) {
+            followPortal(box, event);
         }
         return Answer::pending;
     }

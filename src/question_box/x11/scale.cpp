@@ -262,7 +262,8 @@ bool followScale(Box& box, const XEvent& event)
         findSettingsManager(box);
     }
     const double dpi = desktopDpi(box);
-    if (dpi != box.dpi) {
+    const bool newText = followLook(box);
+    if (dpi != box.dpi || newText) {
         box.dpi = dpi;
         scaleAgain(box);
     }
