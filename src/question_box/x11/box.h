@@ -279,6 +279,8 @@ private:
         std::string text;
         int integer = 0;
     };
+    const Setting* find(const char* name, bool isText) const;
+
     std::vector<Setting> settings_;
 };
 

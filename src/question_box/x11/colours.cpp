@@ -18,7 +18,8 @@ constexpr int schemeCount = 4;
 // As 0xRRGGBB values: on a true-colour screen Xft makes their pixels without
 // asking the server, where named colours cost a round trip each. Text keeps
 // a contrast of at least 4.5:1 on whatever it is drawn on, and 7:1 in high
-// contrast; borders and the focus ring at least 3:1 on the button's face.
+// contrast; borders and the focus ring at least 3:1 on the button's face,
+// and the icon on the box's.
 constexpr ColourValue colourTable[schemeCount][colourCount] = {
     // light
     {{background, 0xefefef},
@@ -36,8 +37,8 @@ constexpr ColourValue colourTable[schemeCount][colourCount] = {
      {buttonPressed, 0x505050},
      {buttonBorder, 0x8a8a8a},
      {focusRing, 0x78aeed},
-     {iconDisc, 0x3465a4},
-     {iconMark, 0xffffff}},
+     {iconDisc, 0x78aeed},
+     {iconMark, 0x242424}},
     // high contrast: black on white
     {{background, 0xffffff},
      {foreground, 0x000000},

@@ -1,7 +1,9 @@
 // Reading a Pango font description, as the desktop's Gtk/FontName gives it, into families, style and size.
 #include "question_box/x11/desktop_font.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace {
 
@@ -87,12 +89,9 @@ const StyleWord* styleWord(const std::string& text, const Word& word)
             folded += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
         }
     }
-    for (const StyleWord& candidate : styleWords) {
-        if (folded == candidate.word) {
-            return &candidate;
-        }
-    }
-    return nullptr;
+    const auto found = std::find_if(std::begin(styleWords), std::end(styleWords),
+                                    [&folded](const StyleWord& candidate) { return folded == candidate.word; });
+    return found != std::end(styleWords) ? found : nullptr;
 }
 
 // A decimal number with a point, whatever the locale, maybe followed by

@@ -4,6 +4,7 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -148,24 +149,24 @@ DesktopSettings::DesktopSettings(const Box& box)
     XFree(data);
 }
 
+const DesktopSettings::Setting* DesktopSettings::find(const char* name, bool isText) const
+{
+    const auto found = std::find_if(settings_.begin(), settings_.end(), [&](const Setting& setting) {
+        return setting.isText == isText && setting.name == name;
+    });
+    return found != settings_.end() ? &*found : nullptr;
+}
+
 const std::string* DesktopSettings::text(const char* name) const
 {
-    for (const Setting& setting : settings_) {
-        if (setting.isText && setting.name == name) {
-            return &setting.text;
-        }
-    }
-    return nullptr;
+    const Setting* setting = find(name, true);
+    return setting != nullptr ? &setting->text : nullptr;
 }
 
 const int* DesktopSettings::integer(const char* name) const
 {
-    for (const Setting& setting : settings_) {
-        if (!setting.isText && setting.name == name) {
-            return &setting.integer;
-        }
-    }
-    return nullptr;
+    const Setting* setting = find(name, false);
+    return setting != nullptr ? &setting->integer : nullptr;
 }
 
 DesktopResources::DesktopResources(const Box& box, bool fresh) : display_(box.display)

@@ -1,8 +1,10 @@
 // The desktop's looks for the question box: its theme's name, font and text rendering, read and followed.
 #include "question_box/x11/box.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -30,10 +32,10 @@ constexpr Named lcdFilters[] = {{"none", FC_LCD_NONE},
 template <std::size_t count>
 int namedValue(const std::string& text, const Named (&names)[count], int largest)
 {
-    for (const Named& named : names) {
-        if (text == named.name) {
-            return named.value;
-        }
+    const auto found =
+        std::find_if(std::begin(names), std::end(names), [&text](const Named& named) { return text == named.name; });
+    if (found != std::end(names)) {
+        return found->value;
     }
     if (text.size() == 1 && text[0] >= '0' && text[0] - '0' <= largest) {
         return text[0] - '0';
