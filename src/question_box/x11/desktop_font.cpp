@@ -89,8 +89,8 @@ const StyleWord* styleWord(const std::string& text, const Word& word)
             folded += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
         }
     }
-    const auto found = std::find_if(std::begin(styleWords), std::end(styleWords),
-                                    [&folded](const StyleWord& candidate) { return folded == candidate.word; });
+    const auto* const found = std::find_if(std::begin(styleWords), std::end(styleWords),
+                                           [&folded](const StyleWord& candidate) { return folded == candidate.word; });
     return found != std::end(styleWords) ? found : nullptr;
 }
 

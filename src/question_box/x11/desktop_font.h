@@ -21,4 +21,4 @@ struct FontDescription {
 // (separated by commas). Unknown words belong to the family's name, and so
 // does a size out of range (none above 1000). Gravities, variants and font variations are
 // read past: the box has no use for them.
-FontDescription parseFontDescription(const char* text, std::size_t length);
+FontDescription parseFontDescription(const char* data, std::size_t length);

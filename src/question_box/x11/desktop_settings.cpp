@@ -209,7 +209,7 @@ std::string DesktopResources::xft(const char* name, const char* className) const
     XrmValue value{};
     if (XrmGetResource(database_, fullName.c_str(), fullClass.c_str(), &type, &value) == True &&
         value.addr != nullptr && value.size > 0) {
-        return std::string(value.addr, strnlen(value.addr, value.size));
+        return {value.addr, strnlen(value.addr, value.size)};
     }
     return "";
 }

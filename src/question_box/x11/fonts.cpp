@@ -155,7 +155,9 @@ void openMarkFont(Box& box)
     }
     xft().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans"));
     xft().FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
-    xft().FcPatternAddDouble(pattern, FC_PIXEL_SIZE, iconSide(box.textFont) * 3 / 4);
+    // A whole number of pixels, as the mark's font always had.
+    const int pixels = iconSide(box.textFont) * 3 / 4;
+    xft().FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixels);
     box.markFont.xft = openPattern(box.display, box.screen, pattern, box.look.rendering);
     xft().FcPatternDestroy(pattern);
 }

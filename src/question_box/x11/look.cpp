@@ -29,18 +29,22 @@ constexpr Named lcdFilters[] = {{"none", FC_LCD_NONE},
 
 // The value a name stands for, or a small number as itself, as Xft reads
 // its resources; -1 for anything else.
-template <std::size_t count>
-int namedValue(const std::string& text, const Named (&names)[count], int largest)
+int valueOf(const std::string& text, const Named* first, const Named* last, int largest)
 {
-    const auto found =
-        std::find_if(std::begin(names), std::end(names), [&text](const Named& named) { return text == named.name; });
-    if (found != std::end(names)) {
+    const Named* found = std::find_if(first, last, [&text](const Named& named) { return text == named.name; });
+    if (found != last) {
         return found->value;
     }
     if (text.size() == 1 && text[0] >= '0' && text[0] - '0' <= largest) {
         return text[0] - '0';
     }
     return -1;
+}
+
+template <std::size_t count>
+int namedValue(const std::string& text, const Named (&names)[count], int largest)
+{
+    return valueOf(text, std::begin(names), std::end(names), largest);
 }
 
 // A resource's boolean as Xft reads it: true, yes, on or 1; false, no, off

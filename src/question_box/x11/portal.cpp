@@ -202,7 +202,8 @@ void BoxPortal::await()
 {
     while (!answered() && !gone()) {
         const auto left = asked_ + answerBound - std::chrono::steady_clock::now();
-        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+        // Rounded up, so that the last wait reaches the bound.
+        const long long ms = (std::chrono::duration_cast<std::chrono::microseconds>(left).count() + 999) / 1000;
         if (ms <= 0) {
             return;
         }
