@@ -351,6 +351,8 @@ void setEntry(std::vector<std::string>& environment, const std::string& entry)
 
 const std::string vantrelleOnSessionBus = "vantrelle, session bus, accessibility off";
 const std::string vantrelleAccessible = "vantrelle, accessibility on";
+const std::string vantrelleBesidePortal = "vantrelle, desktop portal answering";
+const std::string vantrelleBesideSilentPortal = "vantrelle, desktop portal silent";
 
 // A private bus of the kind the configuration says (--session, or
 // --config-file=PATH); null where dbus-daemon is not installed.
@@ -684,6 +686,30 @@ int main(int argc, char** argv)
                           FontCaches::written,
                           {"DBUS_SESSION_BUS_ADDRESS=" + busAddress(*sessionBus),
                            "AT_SPI_BUS_ADDRESS=" + busAddress(*accessibilityBus)}});
+    }
+    // vantrelle beside the desktop portal, on a session bus of its own: one
+    // that answers the box's appearance at once, and one that never answers,
+    // which the box waits for no longer than its bound. Both prefer light,
+    // as the rows time the labels drawn dark on a light face.
+    std::vector<std::unique_ptr<Program>> portals;
+    for (const auto& [row, mode] :
+         {std::pair{vantrelleBesidePortal, "twice"}, std::pair{vantrelleBesideSilentPortal, "silent"}}) {
+        std::unique_ptr<Program> bus = startBus(server, std::string("portal-bus-") + mode, "--session");
+        if (bus == nullptr || access((dir + "/ref_portal").c_str(), X_OK) != 0) {
+            continue;
+        }
+        const std::string address = "DBUS_SESSION_BUS_ADDRESS=" + busAddress(*bus);
+        const std::string settings = server.scratchPath() + "/portal-" + mode;
+        writeFile(settings, "color-scheme 2\ncontrast 0\n");
+        std::vector<std::string> environment = environmentFor(server);
+        setEntry(environment, address);
+        auto portal =
+            std::make_unique<Program>(std::vector<std::string>{dir + "/ref_portal", settings, mode}, environment);
+        if (waitFor(server.display(), 10s, [&] { return portal->out().find("ready\n") != std::string::npos; })) {
+            askers.push_back({row, {vantrelle}, Shows::labels, false, FontCaches::written, {address}});
+        }
+        portals.push_back(std::move(portal));
+        portals.push_back(std::move(bus));
     }
     // Other dialogs with the same question, each timed to its text on screen.
     if (access((dir + "/ref_sdl_ask").c_str(), X_OK) == 0) {
