@@ -53,6 +53,36 @@ bool installed(const char* program)
     return std::system(command.c_str()) == 0;
 }
 
+// vantrelle beside the desktop portal, on a session bus of its own: one
+// that answers the box's appearance at once, and one that never answers,
+// which the box waits for no longer than its bound. Both prefer light, as
+// the rows time the labels drawn dark on a light face.
+void besidePortals(Lineup& lineup, const XServer& server, const std::string& vantrelle, const std::string& dir)
+{
+    if (access((dir + "/ref_portal").c_str(), X_OK) != 0) {
+        return;
+    }
+    for (const auto& [row, mode] :
+         {std::pair{vantrelleBesidePortal, "twice"}, std::pair{vantrelleBesideSilentPortal, "silent"}}) {
+        std::unique_ptr<Program> bus = startBus(server, std::string("portal-bus-") + mode, "--session");
+        if (bus == nullptr) {
+            continue;
+        }
+        const std::string address = "DBUS_SESSION_BUS_ADDRESS=" + busAddress(*bus);
+        const std::string settings = server.scratchPath() + "/portal-" + mode;
+        writeFile(settings, "color-scheme 2\ncontrast 0\n");
+        std::vector<std::string> environment = environmentFor(server);
+        setEntry(environment, address);
+        auto portal =
+            std::make_unique<Program>(std::vector<std::string>{dir + "/ref_portal", settings, mode}, environment);
+        if (waitFor(server.display(), 10s, [&] { return portal->out().find("ready\n") != std::string::npos; })) {
+            lineup.askers.push_back({row, {vantrelle}, Shows::labels, false, FontCaches::written, {address}});
+        }
+        lineup.portals.push_back(std::move(portal));
+        lineup.portals.push_back(std::move(bus));
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> Lineup::askerNames() const
@@ -107,6 +137,7 @@ Lineup lineUp(const XServer& server, const std::string& vantrelle, const std::st
                           {"DBUS_SESSION_BUS_ADDRESS=" + busAddress(*lineup.sessionBus),
                            "AT_SPI_BUS_ADDRESS=" + busAddress(*lineup.accessibilityBus)}});
     }
+    besidePortals(lineup, server, vantrelle, dir);
     // Other dialogs with the same question, each timed to its text on screen.
     if (access((dir + "/ref_sdl_ask").c_str(), X_OK) == 0) {
         askers.push_back({"SDL_ShowMessageBox", {dir + "/ref_sdl_ask"}, Shows::text});

@@ -35,6 +35,8 @@ struct Lineup {
     // started.
     std::unique_ptr<Program> sessionBus;
     std::unique_ptr<Program> accessibilityBus;
+    // The desktop portals of the rows beside one, each with its bus.
+    std::vector<std::unique_ptr<Program>> portals;
 
     std::vector<std::string> askerNames() const;
 };

@@ -23,4 +23,6 @@ inline const std::string freshAccount = "vantrelle, a fresh account's font cache
 inline const std::string noFontCaches = "vantrelle, fontconfig's caches empty";
 inline const std::string vantrelleOnSessionBus = "vantrelle, session bus, accessibility off";
 inline const std::string vantrelleAccessible = "vantrelle, accessibility on";
+inline const std::string vantrelleBesidePortal = "vantrelle, desktop portal answering";
+inline const std::string vantrelleBesideSilentPortal = "vantrelle, desktop portal silent";
 inline const std::string zenityQuestion = "zenity --question";

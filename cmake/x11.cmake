@@ -40,6 +40,13 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/question_box.cpp
     src/question_box/x11/window.cpp
     src/question_box/x11/colours.cpp
+    src/question_box/x11/theme.cpp
+    src/question_box/x11/portal.cpp
+    src/question_box/x11/look.cpp
+    src/question_box/x11/desktop_settings.cpp
+    src/question_box/x11/xsettings_wire.cpp
+    src/question_box/x11/xft_resources.cpp
+    src/question_box/x11/desktop_font.cpp
     src/question_box/x11/draw.cpp
     src/question_box/x11/focus.cpp
     src/question_box/x11/fonts.cpp
@@ -49,7 +56,6 @@ function(vantrelle_x11_question_box target platform)
     src/question_box/x11/preparation.cpp
     src/question_box/x11/placement.cpp
     src/question_box/x11/scale.cpp
-    src/question_box/x11/desktop_settings.cpp
     src/question_box/x11/screen_changes.cpp
     src/question_box/x11/smooth_icon.cpp
     src/question_box/x11/wm_hints.cpp

@@ -44,14 +44,6 @@ void setRootCardinals(Display* d, const char* name, const std::vector<unsigned l
     XSync(d, False);
 }
 
-// The resources on the root, as a desktop's settings daemon sets them.
-void setResources(Display* d, const std::string& resources)
-{
-    XChangeProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
-    XSync(d, False);
-}
-
 // A monitor made up with RandR 1.5, as xrandr --setmonitor makes one, and
 // the primary one, so that it is listed first.
 void addPrimaryMonitor(Display* d, const Rect& area)

@@ -1,5 +1,6 @@
 // libFuzzer target: the Xft.dpi resource read from the root's resources, any bytes that a client sets there.
 #include "question_box/x11/dpi.h"
+#include "question_box/x11/xft_resources.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +22,7 @@ void expectSane(double dpi)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const char* text = reinterpret_cast<const char*>(data);
-    expectSane(resourceDpi(text, size));
+    expectSane(DesktopResources(nullptr, text, size).dpi());
     // The same bytes as a value alone, as ~/.Xdefaults gives it.
     expectSane(dpiValue(std::string(text, size).c_str()));
     return 0;

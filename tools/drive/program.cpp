@@ -112,15 +112,15 @@ std::string Program::err() const
 std::vector<std::string> environmentWithoutDisplay()
 {
     // The user's own session and accessibility buses stay out too: a box put
-    // up by a test is not for the user's screen reader. So does the user's
-    // locale: the tests that want one name it.
+    // up by a test is not for the user's screen reader. So do the user's
+    // locale and GTK theme: the tests that want one name it.
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
         const bool locale =
             entry.rfind("LANG", 0) == 0 || entry.rfind("LC_", 0) == 0 || entry.rfind("LOCPATH=", 0) == 0;
         if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0 &&
-            entry.rfind("AT_SPI_BUS_ADDRESS=", 0) != 0 && !locale) {
+            entry.rfind("AT_SPI_BUS_ADDRESS=", 0) != 0 && entry.rfind("GTK_THEME=", 0) != 0 && !locale) {
             environment.push_back(entry);
         }
     }

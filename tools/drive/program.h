@@ -60,7 +60,8 @@ private:
 };
 
 // This process's environment without DISPLAY, the session and
-// accessibility buses, and the locale (LANG, LANGUAGE, LC_*, LOCPATH), and
+// accessibility buses, the locale (LANG, LANGUAGE, LC_*, LOCPATH) and
+// GTK_THEME, and
 // with Mesa's software renderer: the program runs in the C locale, whatever
 // the developer's, and the question box reads Yes and No, left to right,
 // unless a test gives it a locale.

@@ -157,7 +157,11 @@ Window supportingWmCheck(Display* display)
 
 void setXftDpi(Display* display, int dpi)
 {
-    const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+    setResources(display, "Xft.dpi:\t" + std::to_string(dpi) + "\n");
+}
+
+void setResources(Display* display, const std::string& resources)
+{
     XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
     XSync(display, False);

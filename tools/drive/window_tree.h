@@ -42,3 +42,5 @@ std::vector<unsigned long> property32(Display* display, Window window, const cha
 Window supportingWmCheck(Display* display);
 // Sets the root's Xft.dpi resource, as a desktop's settings daemon does.
 void setXftDpi(Display* display, int dpi);
+// Sets the root's resources to these lines ("Xft.antialias:\tfalse\n").
+void setResources(Display* display, const std::string& resources);

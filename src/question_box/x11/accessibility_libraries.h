@@ -43,29 +43,39 @@
     CALL(atk_bridge_adaptor_init)        \
     CALL(atk_bridge_adaptor_cleanup)
 
-#define VANTRELLE_DBUS_CALLS(CALL)            \
-    CALL(dbus_error_init)                     \
-    CALL(dbus_error_free)                     \
-    CALL(dbus_connection_open_private)        \
-    CALL(dbus_connection_close)               \
-    CALL(dbus_connection_unref)               \
-    CALL(dbus_connection_send_with_reply)     \
-    CALL(dbus_connection_read_write_dispatch) \
-    CALL(dbus_pending_call_get_completed)     \
-    CALL(dbus_pending_call_steal_reply)       \
-    CALL(dbus_pending_call_cancel)            \
-    CALL(dbus_pending_call_unref)             \
-    CALL(dbus_message_new_method_call)        \
-    CALL(dbus_message_append_args)            \
-    CALL(dbus_message_set_auto_start)         \
-    CALL(dbus_message_unref)                  \
-    CALL(dbus_message_get_type)               \
-    CALL(dbus_message_get_signature)          \
-    CALL(dbus_message_iter_init)              \
-    CALL(dbus_message_iter_recurse)           \
-    CALL(dbus_message_iter_next)              \
-    CALL(dbus_message_iter_get_arg_type)      \
-    CALL(dbus_message_iter_get_basic)
+#define VANTRELLE_DBUS_CALLS(CALL)             \
+    CALL(dbus_error_init)                      \
+    CALL(dbus_error_free)                      \
+    CALL(dbus_connection_open_private)         \
+    CALL(dbus_connection_close)                \
+    CALL(dbus_connection_unref)                \
+    CALL(dbus_connection_send_with_reply)      \
+    CALL(dbus_connection_read_write_dispatch)  \
+    CALL(dbus_pending_call_get_completed)      \
+    CALL(dbus_pending_call_steal_reply)        \
+    CALL(dbus_pending_call_cancel)             \
+    CALL(dbus_pending_call_unref)              \
+    CALL(dbus_message_new_method_call)         \
+    CALL(dbus_message_append_args)             \
+    CALL(dbus_message_set_auto_start)          \
+    CALL(dbus_message_unref)                   \
+    CALL(dbus_message_get_type)                \
+    CALL(dbus_message_get_signature)           \
+    CALL(dbus_message_iter_init)               \
+    CALL(dbus_message_iter_recurse)            \
+    CALL(dbus_message_iter_next)               \
+    CALL(dbus_message_iter_get_arg_type)       \
+    CALL(dbus_message_iter_get_basic)          \
+    CALL(dbus_message_set_no_reply)            \
+    CALL(dbus_connection_send)                 \
+    CALL(dbus_connection_read_write)           \
+    CALL(dbus_connection_pop_message)          \
+    CALL(dbus_connection_get_unix_fd)          \
+    CALL(dbus_connection_has_messages_to_send) \
+    CALL(dbus_message_get_reply_serial)        \
+    CALL(dbus_message_get_sender)              \
+    CALL(dbus_message_get_error_name)          \
+    CALL(dbus_message_is_signal)
 
 // The name is a declarator here, where parentheses cannot go.
 #define VANTRELLE_DECLARE_CALL(name) decltype(&::name) name = nullptr;  // NOLINT(bugprone-macro-parentheses)
@@ -77,7 +87,7 @@ struct BridgeCalls {
 };
 
 // What asking the buses whether accessibility is on, and whether its bus
-// answers, takes.
+// answers, takes, and asking the desktop portal for its appearance.
 struct DbusCalls {
     VANTRELLE_DBUS_CALLS(VANTRELLE_DECLARE_CALL)
 };

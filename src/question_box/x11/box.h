@@ -3,11 +3,15 @@
 
 #include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 
 #include <array>
 
 #include "question_box/x11/box_rect.h"
 #include "question_box/x11/labels.h"
+
+#include <string>
+#include <vector>
 
 // Text is drawn with Xft where fontconfig finds a font, and with a core font
 // otherwise (a bare server with no fontconfig set-up still has "fixed").
@@ -65,6 +69,52 @@ enum Colour {
     colourCount
 };
 
+// The colour schemes the box is drawn in, as the desktop asks for them: a
+// light one, a dark one, and high contrast as dark on light or, inverse,
+// light on dark.
+enum class ColourScheme { light, dark, highContrast, highContrastInverse };
+
+// How fontconfig is to render the text, as the desktop says: each a
+// fontconfig value (FcBool, FC_HINT_*, FC_RGBA_*, FC_LCD_*), or -1 where the
+// desktop says nothing and fontconfig's own rules decide.
+struct TextRendering {
+    int antialias = -1;
+    int hinting = -1;
+    int hintStyle = -1;
+    int rgba = -1;
+    int lcdFilter = -1;
+
+    bool operator==(const TextRendering& o) const
+    {
+        return antialias == o.antialias && hinting == o.hinting && hintStyle == o.hintStyle && rgba == o.rgba &&
+               lcdFilter == o.lcdFilter;
+    }
+};
+
+// What the desktop's XSETTINGS and resources say of the box's looks: its
+// theme's name (Net/ThemeName), its font as a Pango description
+// (Gtk/FontName), and its text rendering. Empty where they say nothing.
+struct DesktopLook {
+    std::string themeName;
+    std::string fontName;
+    TextRendering rendering;
+
+    bool operator==(const DesktopLook& o) const
+    {
+        return themeName == o.themeName && fontName == o.fontName && rendering == o.rendering;
+    }
+};
+
+// The appearance the desktop portal gives (org.freedesktop.appearance):
+// color-scheme 1 prefers dark and 2 light, contrast 1 asks for high
+// contrast; -1 where it has given none (yet), 0 where it has no preference.
+struct PortalAppearance {
+    int colorScheme = -1;
+    int contrast = -1;
+
+    bool operator==(const PortalAppearance& o) const { return colorScheme == o.colorScheme && contrast == o.contrast; }
+};
+
 // What the box watches on the desktop while it is up, to follow its screens
 // and its scale.
 struct DesktopWatch {
@@ -88,6 +138,9 @@ struct CloseRequest {
 };
 
 class BoxAccessibility;
+class DesktopResources;
+class DesktopSettings;
+class BoxPortal;
 class XErrorScope;
 
 // Everything the box holds while it is up. What is opened on the connection
@@ -101,8 +154,9 @@ struct Box {
     GC gc = nullptr;
     XftDraw* draw = nullptr;  // where the text font is Xft's
     BoxFont textFont;
-    BoxFont markFont;  // the larger "?" of the icon
-    BoxLabels labels;  // the buttons' words, in the user's language
+    BoxFont markFont;                           // the larger "?" of the icon
+    BoxLabels labels;                           // the buttons' words, in the user's language
+    ColourScheme scheme = ColourScheme::light;  // what the colours are made from
     XftColor colours[colourCount]{};
     int coloursAllocated = 0;  // in the colour table's order
     CloseRequest closeRequest;
@@ -112,7 +166,9 @@ struct Box {
     double dpi = 0.0;               // as the desktop gives it, where sane; 0 where it gives none
     double fontShrink = 1.0;        // below 1 where the text font must be smaller than the dpi makes it to fit
     DesktopWatch desktop;
-    Picture picture = None;  // the window for the Render extension, which draws the icon's smooth edge
+    DesktopLook look;             // the theme's name, font and text rendering that the desktop gives
+    BoxPortal* portal = nullptr;  // the desktop portal, while the box asks it or follows its appearance
+    Picture picture = None;       // the window for the Render extension, which draws the icon's smooth edge
 
     BoxMonitor monitor;
     BoxRect area{};        // the monitor's work area, which the box is centred in
@@ -157,8 +213,9 @@ void closeWindow(Box& box);
 // and the connection.
 void closeBox(Box& box);
 
-// fonts.cpp: the text font, sized for the box's dpi and shrink; false where
-// the server has none at all.
+// fonts.cpp: the text font, the desktop's where it names one, sized for the
+// box's dpi and shrink and rendered as the desktop says; false where the
+// server has none at all.
 bool openTextFont(Box& box);
 // The text font again at a new dpi or shrink; the old one stays where none opens.
 bool reopenTextFont(Box& box);
@@ -174,9 +231,52 @@ int ascent(const BoxFont& font);
 int descent(const BoxFont& font);
 int textWidth(Display* display, const BoxFont& font, const TextLine& line);
 
-// colours.cpp: the table's colours made for the box's colormap, and freed.
+// colours.cpp: the colours of the box's scheme made for its colormap, and
+// freed.
 bool allocateColours(Box& box);
 void freeColours(Box& box);
+// The colours of another scheme in place of the box's, with the window's
+// background; the old ones stay where the new cannot be made.
+bool recolour(Box& box, ColourScheme scheme);
+// A part's colour in a scheme, as 0xRRGGBB.
+unsigned long schemeColour(ColourScheme scheme, Colour colour);
+
+// theme.cpp: the scheme the desktop asks for, from the first source that
+// says: the portal's appearance, then GTK_THEME ("Adwaita:dark"), then the
+// theme's name in XSETTINGS ("Adwaita-dark", "HighContrast",
+// "HighContrastInverse"); light where none says.
+ColourScheme chooseScheme(const PortalAppearance& portal, const char* gtkTheme, const std::string& themeName);
+// The scheme for the box when it is prepared: the portal's answer waited
+// for, within its bound, where the box asked it.
+ColourScheme desktopScheme(Box& box);
+// Makes the colours of the scheme the sources give now, where it is not the
+// box's; true when the box must be drawn again in them.
+bool followScheme(Box& box);
+
+// portal.cpp: asks the desktop portal on the session bus for its
+// appearance, without waiting; nothing where there is no session bus.
+void askPortal(Box& box);
+// Waits for the answer until 300 ms after the box asked, no longer; where
+// no portal is on the bus, the box stops asking.
+void awaitPortal(Box& box);
+// What the portal has said so far.
+PortalAppearance portalAppearance(const Box& box);
+// Follows the portal's answer, where it comes late, and its changes while
+// the box is up; call it once the box's window is made. Where the portal is
+// gone or no thread can watch it, the box keeps what it said.
+void watchPortal(Box& box);
+// Takes an event that tells of a new appearance from the portal, and draws
+// the box in its scheme. False for other events.
+bool followPortal(Box& box, const XEvent& event);
+void closePortal(Box& box);
+
+// look.cpp: the theme's name, the font and the text rendering, as the
+// desktop's XSETTINGS and resources give them.
+DesktopLook desktopLook(const DesktopSettings& settings, const DesktopResources& resources);
+// After the desktop's settings or resources changed: a new scheme is drawn
+// at once; true where the font or its rendering changed, and the text must
+// be opened and laid out again.
+bool followLook(Box& box, const DesktopSettings& settings, const DesktopResources& resources);
 
 // layout.cpp: the side of the icon beside text in the font.
 int iconSide(const BoxFont& font);
@@ -232,11 +332,12 @@ void watchScreens(Box& box);
 bool followScreens(Box& box, XEvent& event);
 
 // scale.cpp: the box's dpi, from the Xft.dpi resource or else from the
-// desktop's XSETTINGS (Xft/DPI, Gdk/WindowScalingFactor), and the watch on
-// both, so that a change while the box is up lays it out again.
+// desktop's XSETTINGS (Xft/DPI, Gdk/WindowScalingFactor), and its looks, and
+// the watch on both, so that a change while the box is up lays it out again.
 void watchScale(Box& box);
 // Takes an event that may tell of a new scale, to be read once the queued
-// events are taken. False for other events.
+// events are taken, or of new looks that followLook() takes. False for other
+// events.
 bool followScale(Box& box, const XEvent& event);
 // Reads the scale where an event told of a change, and lays the box out
 // and places it anew at a new one; true then, and the box must be drawn.

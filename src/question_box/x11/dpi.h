@@ -1,8 +1,6 @@
 // The dpi that other clients give the question box, checked before the box takes it.
 #pragma once
 
-#include <cstddef>
-
 // The range of dpi that a screen can have. Anything else (nan, inf, zero, a
 // negative or a huge value) is a mistake or an attack on the box, which
 // would draw itself too small to read, larger than any screen, or not at all.
@@ -15,7 +13,3 @@ double saneDpi(double dpi);
 // A resource's value as a dpi ("96", "192.5"), read the same in every
 // locale; 0 where it is no number or not sane.
 double dpiValue(const char* value);
-
-// Xft.dpi in resources as the root's RESOURCE_MANAGER holds them: the text of
-// size bytes, not terminated. 0 where it is not set or not sane.
-double resourceDpi(const char* resources, std::size_t size);

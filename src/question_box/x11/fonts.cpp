@@ -1,5 +1,6 @@
-// The question box's fonts: Xft where fontconfig has one, a core font else, and their measures.
+// The question box's fonts: the desktop's through Xft where fontconfig has one, a core font else, and their measures.
 #include "question_box/x11/box.h"
+#include "question_box/x11/desktop_font.h"
 #include "question_box/x11/dpi.h"
 #include "question_box/x11/xft_library.h"
 
@@ -7,33 +8,54 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 
 namespace {
 
-// Sans at 10 points for the dpi. The pattern holds the dpi and the scale
-// both, or Xft would read Xft.dpi and Xft.scale from the resources itself,
-// whatever their values.
-XftFont* openSans(Display* display, int screen, double dpi)
+// The desktop's rendering on the font fontconfig matched, after its rules
+// ran: Debian's set antialiasing and hinting on every pattern, before Xft
+// fills in the resources, so that only this way does the desktop's choice
+// win, as it does in GTK.
+void applyRendering(FcPattern* match, const TextRendering& rendering)
 {
-    FcPattern* pattern = xft().FcPatternCreate();
-    xft().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans"));
-    xft().FcPatternAddDouble(pattern, FC_SIZE, 10.0);
-    xft().FcPatternAddDouble(pattern, FC_DPI, dpi);
-    xft().FcPatternAddDouble(pattern, FC_SCALE, 1.0);
+    const auto replace = [match](const char* object, int value, bool isBool) {
+        if (value < 0) {
+            return;
+        }
+        xft().FcPatternDel(match, object);
+        if (isBool) {
+            xft().FcPatternAddBool(match, object, value != 0 ? FcTrue : FcFalse);
+        } else {
+            xft().FcPatternAddInteger(match, object, value);
+        }
+    };
+    replace(FC_ANTIALIAS, rendering.antialias, true);
+    replace(FC_HINTING, rendering.hinting, true);
+    replace(FC_HINT_STYLE, rendering.hintStyle, false);
+    replace(FC_RGBA, rendering.rgba, false);
+    replace(FC_LCD_FILTER, rendering.lcdFilter, false);
+}
+
+// The pattern is the caller's; Xft keeps the match it opens.
+XftFont* openPattern(Display* display, int screen, FcPattern* pattern, const TextRendering& rendering)
+{
     FcResult result = FcResultNoMatch;
     FcPattern* match = xft().XftFontMatch(display, screen, pattern, &result);
-    xft().FcPatternDestroy(pattern);
-    XftFont* font = match != nullptr ? xft().XftFontOpenPattern(display, match) : nullptr;
-    if (font == nullptr && match != nullptr) {
+    if (match == nullptr) {
+        return nullptr;
+    }
+    applyRendering(match, rendering);
+    XftFont* font = xft().XftFontOpenPattern(display, match);
+    if (font == nullptr) {
         xft().FcPatternDestroy(match);
     }
     return font;
 }
 
-BoxFont openFont(Display* display, int screen, double dpi, int corePixels)
+BoxFont openFont(Display* display, int screen, FcPattern* pattern, const TextRendering& rendering, int corePixels)
 {
     BoxFont font;
-    font.xft = openSans(display, screen, dpi);
+    font.xft = pattern != nullptr ? openPattern(display, screen, pattern, rendering) : nullptr;
     if (font.xft != nullptr) {
         return font;
     }
@@ -60,20 +82,61 @@ void closeFont(Display* display, BoxFont& font)
     font = BoxFont{};
 }
 
-// Where the desktop gives no dpi, Xft takes the screen's own resolution
-// where that is sane, and 96 dpi otherwise; the core font the 13 pixels it
-// has at 96 dpi.
+// The dpi Xft is given: the desktop's, or where it gives none the screen's
+// own resolution where that is sane, and 96 dpi otherwise. The pattern holds
+// it and the scale both, or Xft would read Xft.dpi and Xft.scale from the
+// resources itself, whatever their values.
+double xftDpiFor(const Box& box)
+{
+    if (box.dpi > 0.0) {
+        return box.dpi;
+    }
+    const int millimetres = DisplayHeightMM(box.display, box.screen);
+    const double screen = millimetres > 0 ? DisplayHeight(box.display, box.screen) * 25.4 / millimetres : 0.0;
+    return saneDpi(screen) > 0.0 ? screen : 96.0;
+}
+
+// The desktop's font, or sans 10 where it names none: a size in points at
+// the box's dpi, a size in pixels as every measure of the box, at its scale;
+// either made smaller by the box's shrink where it must be to fit. The core
+// font has 13 pixels at 96 dpi.
 BoxFont textFontFor(const Box& box)
 {
-    double xftDpi = box.dpi;
-    if (xftDpi <= 0.0) {
-        const int millimetres = DisplayHeightMM(box.display, box.screen);
-        const double screen = millimetres > 0 ? DisplayHeight(box.display, box.screen) * 25.4 / millimetres : 0.0;
-        xftDpi = saneDpi(screen) > 0.0 ? screen : 96.0;
+    const FontDescription description = parseFontDescription(box.look.fontName.data(), box.look.fontName.size());
+    FcPattern* pattern = xft().FcPatternCreate();
+    if (pattern != nullptr) {
+        if (description.families.empty()) {
+            xft().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans"));
+        }
+        for (const std::string& family : description.families) {
+            xft().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        }
+        if (description.weight != 400) {
+            xft().FcPatternAddInteger(pattern, FC_WEIGHT, xft().FcWeightFromOpenType(description.weight));
+        }
+        if (description.slant != FontSlant::roman) {
+            xft().FcPatternAddInteger(pattern, FC_SLANT,
+                                      description.slant == FontSlant::italic ? FC_SLANT_ITALIC : FC_SLANT_OBLIQUE);
+        }
+        if (description.width != 100) {
+            xft().FcPatternAddInteger(pattern, FC_WIDTH, description.width);
+        }
+        const double size = (description.size > 0.0 ? description.size : 10.0) * box.fontShrink;
+        if (description.pixels) {
+            xft().FcPatternAddDouble(pattern, FC_PIXEL_SIZE, box.dpi > 0.0 ? size * box.dpi / 96.0 : size);
+        } else {
+            xft().FcPatternAddDouble(pattern, FC_SIZE, size);
+        }
+        xft().FcPatternAddDouble(pattern, FC_DPI, xftDpiFor(box));
+        xft().FcPatternAddDouble(pattern, FC_SCALE, 1.0);
     }
     const double coreDpi = box.dpi > 0.0 ? box.dpi : 96.0;
     const int corePixels = std::max(1, static_cast<int>(std::lround(13.0 * coreDpi * box.fontShrink / 96.0)));
-    return openFont(box.display, box.screen, xftDpi * box.fontShrink, corePixels);
+    BoxFont font = openFont(box.display, box.screen, pattern, box.look.rendering, corePixels);
+    if (pattern != nullptr) {
+        xft().FcPatternDestroy(pattern);
+    }
+    return font;
 }
 
 }  // namespace
@@ -99,13 +162,20 @@ bool reopenTextFont(Box& box)
 // text font draws the mark.
 void openMarkFont(Box& box)
 {
-    closeFont(box.display, box.markFont);
     if (box.textFont.xft == nullptr) {
         return;
     }
-    char markName[64];
-    std::snprintf(markName, sizeof markName, "sans:bold:pixelsize=%d", iconSide(box.textFont) * 3 / 4);
-    box.markFont.xft = xft().XftFontOpenName(box.display, box.screen, markName);
+    FcPattern* pattern = xft().FcPatternCreate();
+    if (pattern == nullptr) {
+        return;
+    }
+    xft().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans"));
+    xft().FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
+    // A whole number of pixels, as the mark's font always had.
+    const int pixels = iconSide(box.textFont) * 3 / 4;
+    xft().FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixels);
+    box.markFont.xft = openPattern(box.display, box.screen, pattern, box.look.rendering);
+    xft().FcPatternDestroy(pattern);
 }
 
 bool rescaleFonts(Box& box)

@@ -63,20 +63,25 @@ PreparedBox prepare(const char* caption, const char* text)
     box.screen = DefaultScreen(box.display);
     box.visual = DefaultVisual(box.display, box.screen);
     box.colormap = DefaultColormap(box.display, box.screen);
+    // The portal answers while the rest is made; only the colours wait for it.
+    askPortal(box);
     watchScale(box);
     watchScreens(box);
     if (!openTextFont(box)) {
         prepared.failure = "no usable font";
-    } else if (!allocateColours(box)) {
-        prepared.failure = "cannot allocate colours";
     } else {
         openMarkFont(box);
         openLabels(box.display, box.screen, box.textFont, box.labels);
         box.monitor = dialogMonitor(box.display, box.screen);
         box.managed = windowManagerRuns(box);
         loadGlyphs(box);
-        if (!openWindow(box, errors, caption, text)) {
+        box.scheme = desktopScheme(box);
+        if (!allocateColours(box)) {
+            prepared.failure = "cannot allocate colours";
+        } else if (!openWindow(box, errors, caption, text)) {
             prepared.failure = "cannot create its window";
+        } else {
+            watchPortal(box);
         }
     }
     XSync(box.display, False);

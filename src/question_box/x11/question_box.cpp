@@ -100,10 +100,11 @@ bool closeRequested(const Box& box, const XClientMessageEvent& message)
 // What the event answers; stale is set where the box must be drawn again.
 Answer handle(Box& box, XEvent& event, bool& stale)
 {
-    // Events of other windows tell of the desktop: its screens and its scale.
+    // Events of other windows tell of the desktop: its screens, its scale
+    // and its looks, and of the portal's appearance.
     if (event.xany.window != box.window) {
-        if (!followScreens(box, event)) {
-            followScale(box, event);
+        if (!followScreens(box, event) && !followScale(box, event)) {
+            followPortal(box, event);
         }
         return Answer::pending;
     }

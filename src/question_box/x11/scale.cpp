@@ -12,41 +12,6 @@
 
 namespace {
 
-// The whole of a property, freed with XFree(); null where it is not set.
-unsigned char* propertyData(Display* display, Window window, Atom property, Atom type, unsigned long& size)
-{
-    Atom actualType = None;
-    int format = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    size = 0;
-    if (XGetWindowProperty(display, window, property, 0, 0x10000, False, type, &actualType, &format, &size, &after,
-                           &data) != Success ||
-        actualType != type || format != 8) {
-        if (data != nullptr) {
-            XFree(data);
-        }
-        return nullptr;
-    }
-    return data;
-}
-
-// The Xft.dpi resource as the root window holds it now: Xlib reads the
-// resources once per connection, which would miss a change while the box is
-// up. Where the root holds none, Xlib's own sources (~/.Xdefaults) tell.
-double resourceDpiOf(Display* display, int screen)
-{
-    unsigned long size = 0;
-    unsigned char* data = propertyData(display, RootWindow(display, screen), XA_RESOURCE_MANAGER, XA_STRING, size);
-    if (data == nullptr) {
-        const char* value = XGetDefault(display, "Xft", "dpi");
-        return value != nullptr ? dpiValue(value) : 0.0;
-    }
-    const double dpi = resourceDpi(reinterpret_cast<const char*>(data), size);
-    XFree(data);
-    return dpi;
-}
-
 // The manager's window, watched for new settings and for its end. The
 // server is held while it is looked up, so that it cannot go between the
 // look-up and the watch.
@@ -61,34 +26,18 @@ void findSettingsManager(Box& box)
     XFlush(box.display);
 }
 
-DesktopScale settingsScale(const Box& box)
-{
-    if (box.desktop.settingsOwner == None) {
-        return {};
-    }
-    unsigned long size = 0;
-    unsigned char* data = propertyData(box.display, box.desktop.settingsOwner, box.desktop.settingsProperty,
-                                       box.desktop.settingsProperty, size);
-    if (data == nullptr) {
-        return {};
-    }
-    const DesktopScale scale = readDesktopScale(data, size);
-    XFree(data);
-    return scale;
-}
-
 // The resource comes first, as in Xft itself. Of the settings, GNOME's
 // Xft/DPI already holds the window scale, while a settings file written by
 // hand often gives the scale beside the plain 96 dpi: the larger of the two
 // is meant either way. A source whose dpi is not sane counts as unset.
-double desktopDpi(const Box& box)
+double desktopDpi(const DesktopSettings& settings, const DesktopResources& resources)
 {
-    const double resource = resourceDpiOf(box.display, box.screen);
+    const double resource = resources.dpi();
     if (resource > 0.0) {
         return resource;
     }
-    const DesktopScale settings = settingsScale(box);
-    return std::max(saneDpi(settings.xftDpi), saneDpi(96.0 * settings.windowScale));
+    const DesktopScale scale = settings.scale();
+    return std::max(saneDpi(scale.xftDpi), saneDpi(96.0 * scale.windowScale));
 }
 
 // The fonts, the labels' own font among them, the layout and the place, all
@@ -119,7 +68,12 @@ void watchScale(Box& box)
     // The resources change on the root, and a new manager says so there.
     XSelectInput(box.display, RootWindow(box.display, box.screen), PropertyChangeMask | StructureNotifyMask);
     findSettingsManager(box);
-    box.dpi = desktopDpi(box);
+    // Xlib's copy of the resources, read as the box connected, is new enough
+    // here, and costs no round trip.
+    const DesktopSettings settings(box);
+    const DesktopResources resources = desktopResources(box, false);
+    box.dpi = desktopDpi(settings, resources);
+    box.look = desktopLook(settings, resources);
 }
 
 bool followScale(Box& box, const XEvent& event)
@@ -161,8 +115,12 @@ bool followScaleChange(Box& box)
     }
     desktop.scaleToRead = false;
     desktop.managerToFind = false;
-    const double dpi = desktopDpi(box);
-    if (dpi == box.dpi) {
+    // Each is read once for the dpi and the looks both.
+    const DesktopSettings settings(box);
+    const DesktopResources resources = desktopResources(box, true);
+    const double dpi = desktopDpi(settings, resources);
+    const bool newText = followLook(box, settings, resources);
+    if (dpi == box.dpi && !newText) {
         return false;
     }
     const double before = box.dpi;

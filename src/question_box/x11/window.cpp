@@ -87,6 +87,7 @@ void closeWindow(Box& box)
 
 void closeBox(Box& box)
 {
+    closePortal(box);
     closeWindow(box);
     freeColours(box);
     closeLabels(box.display, box.labels);

@@ -10,7 +10,6 @@
 
 // fontconfig's calls are found through libXft, which depends on it.
 #define VANTRELLE_XFT_CALLS(CALL) \
-    CALL(XftFontOpenName)         \
     CALL(XftFontOpenPattern)      \
     CALL(XftFontMatch)            \
     CALL(XftFontClose)            \
@@ -25,6 +24,10 @@
     CALL(FcPatternDestroy)        \
     CALL(FcPatternAddString)      \
     CALL(FcPatternAddDouble)      \
+    CALL(FcPatternAddInteger)     \
+    CALL(FcPatternAddBool)        \
+    CALL(FcPatternDel)            \
+    CALL(FcWeightFromOpenType)    \
     CALL(FcPatternAddCharSet)     \
     CALL(FcPatternGetDouble)      \
     CALL(FcCharSetCreate)         \
