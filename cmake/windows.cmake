@@ -141,7 +141,7 @@ endmacro()
 
 # Records the archive that freeglut was built from, if any, for the tests
 # that try other archives and installed freeglut beside it.
-macro(vantrelle_windows_libraries)
+macro(vantrelle_platform_libraries)
   if(CMAKE_CROSSCOMPILING AND vantrelle_freeglut_archive)
     vantrelle_windows_freeglut()
     set(VANTRELLE_FREEGLUT_ARCHIVE_BUILT "${vantrelle_freeglut_archive}" CACHE INTERNAL "")
@@ -155,14 +155,15 @@ endmacro()
 # their process, so the class needs nothing, and gives a display mode back by
 # itself when the process ends, so the game mode needs no guard; and it has
 # no Xwayland.
-function(vantrelle_windows_platform target)
+function(vantrelle_platform_layer target)
   add_library(${target} STATIC src/platform/win32/prepare.cpp src/platform/win32/xwayland.cpp
                                src/platform/win32/game_mode_guard.cpp)
   target_link_libraries(${target} PRIVATE GLUT::GLUT)
 endfunction()
 
-# The question box is the system's message box.
-function(vantrelle_windows_question_box target)
+# The question box is the system's message box; the platform layer has
+# nothing it needs.
+function(vantrelle_question_box target platform)
   add_library(${target} STATIC src/question_box/win32/question_box.cpp)
   target_link_libraries(${target} PRIVATE user32)
 endfunction()
@@ -216,7 +217,7 @@ endfunction()
 # A console program (the report and banner go to the console it starts
 # from), linked statically where the compiler is MinGW's so that it needs
 # only Windows' own DLLs.
-function(vantrelle_windows_program target)
+function(vantrelle_program target)
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE OFF)
   vantrelle_windows_resources(${target})
   if(MINGW)
@@ -224,10 +225,12 @@ function(vantrelle_windows_program target)
   endif()
   # freeglut's headers hand exit to glutInit and glutCreateWindow on their
   # own, so that GLUT ends the process through this program's C runtime.
-  # Checked on the compiled entry point, where a stray define would undo it.
+  # Checked on the compiled entry point and start-up steps, which call them,
+  # where a stray define would undo it.
   if(CMAKE_NM)
     add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} "-DOBJECTS=$<TARGET_OBJECTS:${target}>"
+      COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM}
+              "-DOBJECTS=$<TARGET_OBJECTS:${target}>;$<TARGET_OBJECTS:vantrelle_startup>"
               -P ${PROJECT_SOURCE_DIR}/cmake/check_with_exit.cmake
       VERBATIM)
   endif()
@@ -253,8 +256,8 @@ endfunction()
 # The zip, in a folder of its own name: the program with the texts that go
 # with it as a Windows user opens them, freeglut's licence among them where
 # the program carries a freeglut built here. Called after the common
-# packaging settings, whose Unix prefix does not belong in a zip.
-macro(vantrelle_windows_zip target)
+# packaging settings.
+macro(vantrelle_package target)
   install(TARGETS ${target} RUNTIME DESTINATION .)
   vantrelle_windows_text(${PROJECT_SOURCE_DIR}/data/windows/README.txt README.txt)
   vantrelle_windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)

@@ -5,7 +5,7 @@
 # through it, and the tests read the window's visual with it.
 set(vantrelle_opengl_components OpenGL GLX)
 
-macro(vantrelle_x11_libraries)
+macro(vantrelle_platform_libraries)
   find_package(GLUT REQUIRED)
   find_package(X11 REQUIRED)
   find_package(Threads REQUIRED)
@@ -15,11 +15,19 @@ macro(vantrelle_x11_libraries)
       message(FATAL_ERROR "${library} development files not found (Debian: lib${package}-dev)")
     endif()
   endforeach()
+  # FriBidi, ATK's AT-SPI bridge and D-Bus tell their flags through
+  # pkg-config; the tests and the benchmark speak D-Bus too.
   find_package(PkgConfig REQUIRED)
-  pkg_check_modules(FriBidi QUIET IMPORTED_TARGET fribidi)
-  if(NOT TARGET PkgConfig::FriBidi)
-    message(FATAL_ERROR "FriBidi development files not found (Debian: libfribidi-dev)")
-  endif()
+  foreach(module FriBidi:fribidi:libfribidi-dev ATK_BRIDGE:atk-bridge-2.0:libatk-bridge2.0-dev DBus:dbus-1:libdbus-1-dev)
+    string(REPLACE ":" ";" module ${module})
+    list(GET module 0 name)
+    list(GET module 1 package)
+    list(GET module 2 debian)
+    pkg_check_modules(${name} QUIET IMPORTED_TARGET ${package})
+    if(NOT TARGET PkgConfig::${name})
+      message(FATAL_ERROR "${package} development files not found (Debian: ${debian})")
+    endif()
+  endforeach()
 endmacro()
 
 # The process hands -display on to the question box, and the picture window
@@ -27,7 +35,7 @@ endmacro()
 # display's mode through XF86VidMode, as freeglut switches it. Xwayland is
 # told by its RandR outputs, read through libXrandr loaded at run time: its
 # headers are used, the library not linked.
-function(vantrelle_x11_platform target)
+function(vantrelle_platform_layer target)
   add_library(${target} STATIC src/platform/x11/prepare.cpp src/platform/x11/window_class.cpp
                                src/platform/x11/xwayland.cpp src/platform/x11/game_mode_guard.cpp)
   target_link_libraries(${target} PRIVATE X11::X11 X11::Xxf86vm OpenGL::GLX ${CMAKE_DL_LIBS})
@@ -35,7 +43,7 @@ function(vantrelle_x11_platform target)
 endfunction()
 
 # The question box is a small Xlib and Xft dialog, with the program's class.
-function(vantrelle_x11_question_box target platform)
+function(vantrelle_question_box target platform)
   add_library(${target} STATIC
     src/question_box/x11/question_box.cpp
     src/question_box/x11/window.cpp
@@ -90,21 +98,14 @@ function(vantrelle_x11_question_box target platform)
   # ATK, its AT-SPI bridge and D-Bus are opened at run time, and only when a
   # screen reader wants the box: their headers are used, their libraries not
   # linked.
-  find_package(PkgConfig)
-  if(PKG_CONFIG_FOUND)
-    pkg_check_modules(ATK_BRIDGE IMPORTED_TARGET atk-bridge-2.0 dbus-1)
-  endif()
-  if(NOT TARGET PkgConfig::ATK_BRIDGE)
-    message(FATAL_ERROR "ATK bridge or D-Bus development files not found "
-                        "(Debian: pkgconf libatk-bridge2.0-dev libdbus-1-dev)")
-  endif()
-  target_include_directories(${target} SYSTEM PRIVATE
-                             $<TARGET_PROPERTY:PkgConfig::ATK_BRIDGE,INTERFACE_INCLUDE_DIRECTORIES>)
+  foreach(box_part PkgConfig::ATK_BRIDGE PkgConfig::DBus)
+    target_include_directories(${target} SYSTEM PRIVATE $<TARGET_PROPERTY:${box_part},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
   target_compile_definitions(${target} PRIVATE VANTRELLE_VERSION="${PROJECT_VERSION}")
   target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
 endfunction()
 
-function(vantrelle_x11_program target)
+function(vantrelle_program target)
   # Debian keeps man pages and changelogs compressed; -n leaves the name and
   # time out of the header, so the same sources give the same package.
   set(compressed_docs)
@@ -125,3 +126,15 @@ function(vantrelle_x11_program target)
   install(FILES ${PROJECT_BINARY_DIR}/vantrelle.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   install(FILES ${PROJECT_BINARY_DIR}/changelog.gz data/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endfunction()
+
+# A Debian package. The question box loads its libraries at run time, where
+# the computed dependencies cannot see them; it draws its text with
+# fontconfig's sans font, and opens ATK's AT-SPI bridge for screen readers.
+macro(vantrelle_package target)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxft2, libxrender1, libxrandr2, libxinerama1, libxkbcommon0, libfribidi0")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, libgl1-mesa-dri, libatk-bridge2.0-0")
+endmacro()
