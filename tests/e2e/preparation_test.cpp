@@ -40,8 +40,9 @@ Window next(Display* d, int type, std::chrono::milliseconds timeout)
 
 // Puts this thread and another process's main thread on this thread's
 // processor, the other one idle-scheduled, for as long as it lives. After,
-// both are as before: idle-scheduled on a loaded machine, the other would
-// get next to no time at all.
+// both are as before, as far as the system lets the other leave idle
+// scheduling (root may; others need RLIMIT_NICE): idle-scheduled on a loaded
+// machine, it would get next to no time at all.
 class OneProcessor {
 public:
     explicit OneProcessor(pid_t other) : other_(other)
