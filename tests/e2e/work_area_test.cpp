@@ -87,21 +87,22 @@ Rect publishedWorkArea(Display* d, int desktop)
             static_cast<int>(area[first + 3])};
 }
 
-long currentDesktop(Display* d)
+// A CARDINAL of the root's, -1 where it is not set.
+long rootCardinal(Display* d, const char* property)
 {
-    const std::vector<unsigned long> current = property32(d, DefaultRootWindow(d), "_NET_CURRENT_DESKTOP", XA_CARDINAL);
-    return current.empty() ? -1 : static_cast<long>(current[0]);
+    const std::vector<unsigned long> value = property32(d, DefaultRootWindow(d), property, XA_CARDINAL);
+    return value.empty() ? -1 : static_cast<long>(value[0]);
 }
 
-// As a pager asks the window manager to show another desktop.
-void switchToDesktop(Display* d, int desktop)
+// As a pager asks the window manager for a change of desktops.
+void askForDesktops(Display* d, const char* message, long value)
 {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = DefaultRootWindow(d);
-    event.xclient.message_type = XInternAtom(d, "_NET_CURRENT_DESKTOP", False);
+    event.xclient.message_type = XInternAtom(d, message, False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = desktop;
+    event.xclient.data.l[0] = value;
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(d);
@@ -143,6 +144,12 @@ protected:
 TEST_P(Panels, CentreTheBoxInTheWorkAreaBesideThem)
 {
     const PanelCase& c = GetParam();
+    // A user's own configuration of the window manager may give fewer.
+    if (c.desktop > 0 && rootCardinal(d, "_NET_NUMBER_OF_DESKTOPS") <= c.desktop) {
+        askForDesktops(d, "_NET_NUMBER_OF_DESKTOPS", c.desktop + 1);
+        ASSERT_TRUE(waitFor(d, 10s, [&] { return rootCardinal(d, "_NET_NUMBER_OF_DESKTOPS") > c.desktop; }))
+            << "not enough desktops";
+    }
     mapDock(d, c.dock, c.strut, c.desktop);
     const int shown = std::max(c.desktop, 0);
     Rect published;
@@ -150,8 +157,9 @@ TEST_P(Panels, CentreTheBoxInTheWorkAreaBesideThem)
         << "the window manager publishes the work area " << describe(published);
     if (c.desktop > 0) {
         ASSERT_FALSE(same(publishedWorkArea(d, 0), c.published)) << "the first desktop has the same work area";
-        switchToDesktop(d, c.desktop);
-        ASSERT_TRUE(waitFor(d, 10s, [&] { return currentDesktop(d) == c.desktop; })) << "no switch of desktop";
+        askForDesktops(d, "_NET_CURRENT_DESKTOP", c.desktop);
+        ASSERT_TRUE(waitFor(d, 10s, [&] { return rootCardinal(d, "_NET_CURRENT_DESKTOP") == c.desktop; }))
+            << "no switch of desktop";
     }
 
     movePointer(d, c.pointerX, 300);
