@@ -13,7 +13,8 @@ headless_packages=(xvfb)
 # let the tests into those run as another user and xprop to wait on them)
 # and core fonts in several sizes; the window managers they start (xfwm4 with the session bus it
 # reads its settings over) and a desktop's XSETTINGS manager; the
-# accessibility bus, pyatspi and Orca with speech-dispatcher; the
+# accessibility bus, pyatspi, GObject's Python bindings that a stand-in for
+# its service is written with, and Orca with speech-dispatcher; the
 # keyboard-layout and RandR tools they run; the
 # tools that build and check the Debian package; MinGW-w64 for the Windows
 # program, the tools that render its icon, and Wine to run it; the static and
@@ -24,7 +25,7 @@ headless_packages=(xvfb)
 test_packages=(libgtest-dev
                xvfb xserver-xorg-core xserver-xorg-video-dummy xfonts-base
                weston mutter kwin-wayland sway cage xwayland x11-utils
-               openbox xfwm4 dbus-daemon xsettingsd at-spi2-core python3-pyatspi orca speech-dispatcher
+               openbox xfwm4 dbus-daemon xsettingsd at-spi2-core python3-pyatspi python3-gi orca speech-dispatcher
                x11-xkb-utils xkb-data x11-xserver-utils
                dpkg-dev desktop-file-utils man-db lintian appstream
                g++-mingw-w64-x86-64 librsvg2-bin icoutils wine wine64

@@ -1,4 +1,4 @@
-// The session bus, the accessibility bus, the probe and Orca of the accessibility tests.
+// The session bus, the accessibility bus and a stand-in for its service, the probe and Orca of the accessibility tests.
 #include "accessibility_session.h"
 
 #include <dbus/dbus.h>
@@ -9,6 +9,7 @@ using namespace std::chrono_literals;
 namespace {
 
 const char* const probeScript = TESTS_SOURCE_DIR "/e2e/atspi_probe.py";
+const char* const statusScript = TESTS_SOURCE_DIR "/e2e/accessibility_status.py";
 // Debian's python3, which has python3-pyatspi, whatever python3 is first on PATH.
 const char* const python = "/usr/bin/python3";
 const char* const busLauncher = "/usr/libexec/at-spi-bus-launcher";
@@ -77,9 +78,9 @@ private:
 
 }  // namespace
 
-SessionBus::SessionBus(const XServer& server)
+SessionBus::SessionBus(const XServer& server, const std::string& socketName)
 {
-    const std::string socket = server.scratchPath() + "/session-bus";
+    const std::string socket = server.scratchPath() + "/" + socketName;
     daemon_ = std::make_unique<Program>(std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nosyslog",
                                                                  "--address=unix:path=" + socket, "--print-address"},
                                         sessionEnvironment(server, nullptr));
@@ -160,6 +161,19 @@ std::string AccessibilityBus::address() const
         dbus_message_unref(reply);
     }
     return result;
+}
+
+StatusStandIn::StatusStandIn(const XServer& server, const SessionBus& session, bool isEnabled, bool screenReaderEnabled,
+                             const std::string& accessibilityBusAddress)
+{
+    service_ =
+        std::make_unique<Program>(std::vector<std::string>{python, statusScript, isEnabled ? "1" : "0",
+                                                           screenReaderEnabled ? "1" : "0", accessibilityBusAddress},
+                                  sessionEnvironment(server, &session));
+    if (!waitFor(server.display(), 20s, [&] { return service_->out() == "ready\n" || !service_->running(); }) ||
+        !service_->running()) {
+        failure_ = "the stand-in for the accessibility service did not start: " + service_->err();
+    }
 }
 
 std::vector<std::string> sessionEnvironment(const XServer& server, const SessionBus* session)

@@ -1,7 +1,7 @@
 // What the accessibility tests run the box beside: session bus, accessibility bus, pyatspi probe, Orca.
 //
-// The accessibility bus is at-spi-bus-launcher's on a private session bus;
-// Orca speaks into a file.
+// The accessibility bus is at-spi-bus-launcher's on a private session bus,
+// its service there or a stand-in of the tests' own; Orca speaks into a file.
 #pragma once
 
 #include <memory>
@@ -10,11 +10,12 @@
 
 #include "drive.h"
 
-// A dbus-daemon of the session kind on a socket of its own. Stopped by the
-// destructor, with the services it started.
+// A dbus-daemon of the session kind on a socket of its own, named so in the
+// server's scratch directory. Stopped by the destructor, with the services it
+// started.
 class SessionBus {
 public:
-    explicit SessionBus(const XServer& server);
+    explicit SessionBus(const XServer& server, const std::string& socketName = "session-bus");
     const std::string& failure() const { return failure_; }
     const std::string& address() const { return address_; }
     // Whether a connection owns the name, asked without starting its service.
@@ -45,6 +46,21 @@ public:
 private:
     const SessionBus& session_;
     std::unique_ptr<Program> launcher_;
+    std::string failure_;
+};
+
+// A stand-in for at-spi-bus-launcher's service on the session bus, which
+// reports org.a11y.Status's IsEnabled and ScreenReaderEnabled as it is
+// told, apart, where the launcher turns both on together, and names the
+// accessibility bus at the address.
+class StatusStandIn {
+public:
+    StatusStandIn(const XServer& server, const SessionBus& session, bool isEnabled, bool screenReaderEnabled,
+                  const std::string& accessibilityBusAddress);
+    const std::string& failure() const { return failure_; }
+
+private:
+    std::unique_ptr<Program> service_;
     std::string failure_;
 };
 

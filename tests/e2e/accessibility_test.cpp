@@ -67,7 +67,9 @@ protected:
     void TearDown() override
     {
         program.reset();
+        statusStandIn.reset();
         accessibilityBus.reset();
+        launcherSession.reset();
         session.reset();
         Session::TearDown();
     }
@@ -79,6 +81,22 @@ protected:
         if (enabledProperty != nullptr) {
             ASSERT_EQ(accessibilityBus->enable(enabledProperty), "");
         }
+    }
+
+    // The accessibility bus with a service on the session bus that reports
+    // only the one switch on: at-spi-bus-launcher runs on a session bus of
+    // its own, and a stand-in names its accessibility bus.
+    void startAccessibilityBusReportingAlone(const std::string& enabledProperty)
+    {
+        launcherSession = std::make_unique<SessionBus>(*server, "launcher-session-bus");
+        ASSERT_EQ(launcherSession->failure(), "");
+        accessibilityBus = std::make_unique<AccessibilityBus>(*server, *launcherSession);
+        ASSERT_EQ(accessibilityBus->failure(), "");
+        const std::string address = accessibilityBus->address();
+        ASSERT_NE(address, "");
+        statusStandIn = std::make_unique<StatusStandIn>(*server, *session, enabledProperty == "IsEnabled",
+                                                        enabledProperty == "ScreenReaderEnabled", address);
+        ASSERT_EQ(statusStandIn->failure(), "");
     }
 
     std::vector<std::string> environment() const { return sessionEnvironment(*server, session.get()); }
@@ -115,6 +133,8 @@ protected:
 
     std::unique_ptr<SessionBus> session;
     std::unique_ptr<AccessibilityBus> accessibilityBus;
+    std::unique_ptr<SessionBus> launcherSession;
+    std::unique_ptr<StatusStandIn> statusStandIn;
 };
 
 TEST_F(Accessibility, ShowsAnAlertNamedByTheCaptionWithTheTextAndYesThenNo)
@@ -277,6 +297,9 @@ struct SwitchCase {
     bool busAddress;               // AT_SPI_BUS_ADDRESS
     bool noAtBridge;               // NO_AT_BRIDGE=1
     bool onTheBus;
+    // The service on the session bus reports the switch on alone, the
+    // other off, which at-spi-bus-launcher never does.
+    bool alone = false;
 };
 
 class Switch : public Accessibility, public testing::WithParamInterface<SwitchCase> {};
@@ -286,8 +309,10 @@ class Switch : public Accessibility, public testing::WithParamInterface<SwitchCa
 TEST_P(Switch, PutsTheBoxOnTheBusOnlyWhenAccessibilityIsOn)
 {
     const SwitchCase& c = GetParam();
-    if (c.launcher) {
-        startAccessibilityBus(c.enabledProperty);
+    if (c.launcher && c.alone) {
+        ASSERT_NO_FATAL_FAILURE(startAccessibilityBusReportingAlone(c.enabledProperty));
+    } else if (c.launcher) {
+        ASSERT_NO_FATAL_FAILURE(startAccessibilityBus(c.enabledProperty));
     }
     std::vector<std::string> env = sessionEnvironment(*server, c.sessionBusForTheProgram ? session.get() : nullptr);
     if (c.busAddress) {
@@ -322,6 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SwitchCase{"ServiceWithNothingEnabled", true, nullptr, true, false, false, false},
                     SwitchCase{"IsEnabled", true, "IsEnabled", true, false, false, true},
                     SwitchCase{"ScreenReaderEnabled", true, "ScreenReaderEnabled", true, false, false, true},
+                    SwitchCase{"ScreenReaderEnabledAlone", true, "ScreenReaderEnabled", true, false, false, true, true},
                     SwitchCase{"BusAddressAlone", true, nullptr, false, true, false, true},
                     SwitchCase{"NoAtBridge", true, "IsEnabled", true, false, true, false}),
     CaseName());

@@ -306,6 +306,9 @@ INSTANTIATE_TEST_SUITE_P(
     Locales, Labels,
     testing::Values(LabelCase{"C", "C", "en", {U"Yes", 0}, {U"No", 0}},
                     LabelCase{"NotInstalled", "xx_XX.UTF-8", "en", {U"Yes", 0}, {U"No", 0}},
+                    // Where the locale has a word for only one of them, both read in English.
+                    LabelCase{"OnlyAWordForYes", "fr_FR.UTF-8@yesword", "fr", {U"Yes", 0}, {U"No", 0}},
+                    LabelCase{"OnlyAWordForNo", "fr_FR.UTF-8@noword", "fr", {U"Yes", 0}, {U"No", 0}},
                     LabelCase{"French", "fr_FR.UTF-8", "fr", {U"Oui", 0}, {U"Non", 0}},
                     LabelCase{"German", "de_DE.UTF-8", "de", {U"Ja", 0}, {U"Nein", 0}},
                     LabelCase{"Russian", "ru_RU.UTF-8", "ru", {U"Да", 0}, {U"Нет", 0}},

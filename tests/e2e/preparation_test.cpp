@@ -39,26 +39,36 @@ Window next(Display* d, int type, std::chrono::milliseconds timeout)
 }
 
 // Puts this thread and another process's main thread on this thread's
-// processor, the other one idle-scheduled, for as long as it lives.
+// processor, the other one idle-scheduled, for as long as it lives. After,
+// both are as before, as far as the system lets the other leave idle
+// scheduling (root may; others need RLIMIT_NICE): idle-scheduled on a loaded
+// machine, it would get next to no time at all.
 class OneProcessor {
 public:
-    explicit OneProcessor(pid_t other)
+    explicit OneProcessor(pid_t other) : other_(other)
     {
-        sched_getaffinity(0, sizeof before, &before);
+        sched_getaffinity(0, sizeof before_, &before_);
         cpu_set_t one;
         CPU_ZERO(&one);
         CPU_SET(sched_getcpu(), &one);
         sched_setaffinity(0, sizeof one, &one);
-        sched_setaffinity(other, sizeof one, &one);
+        sched_setaffinity(other_, sizeof one, &one);
         const sched_param idle{};
-        sched_setscheduler(other, SCHED_IDLE, &idle);
+        sched_setscheduler(other_, SCHED_IDLE, &idle);
     }
-    ~OneProcessor() { sched_setaffinity(0, sizeof before, &before); }
+    ~OneProcessor()
+    {
+        const sched_param normal{};
+        sched_setscheduler(other_, SCHED_OTHER, &normal);
+        sched_setaffinity(other_, sizeof before_, &before_);
+        sched_setaffinity(0, sizeof before_, &before_);
+    }
     OneProcessor(const OneProcessor&) = delete;
     OneProcessor& operator=(const OneProcessor&) = delete;
 
 private:
-    cpu_set_t before{};
+    pid_t other_;
+    cpu_set_t before_{};
 };
 
 TEST_F(Preparation, TheFirstFrameOnScreenHasTheLabels)
@@ -72,18 +82,24 @@ TEST_F(Preparation, TheFirstFrameOnScreenHasTheLabels)
     start(vantrelleCommand());
     const Window created = next(d, CreateNotify, 20s);
     ASSERT_NE(created, None) << program->err();
-    // From the box's creation on, the program on this thread's processor,
-    // below it: when the server tells both of the map, this thread runs first
-    // and stops the program before it can read the Expose that came with it.
-    // What is on screen then is what it drew with the map.
-    const OneProcessor shared(program->pid());
-    const Window mapped = next(d, MapNotify, 20s);
-    ASSERT_EQ(mapped, created) << program->err();
-    program->signal(SIGSTOP);
-    const Capture first(d, geometryOnRoot(d, mapped));
+    // From the box's creation to its map, the program on this thread's
+    // processor, below it: when the server tells both of the map, this
+    // thread runs first and stops the program before it can read the Expose
+    // that came with it. What is on screen then is what it drew with the map.
+    // Idle-scheduled beside other work, the program gets little time, and
+    // on two busy processors it takes the box some 20 s to come.
+    Window mapped = None;
+    bool labelled = false;
+    {
+        const OneProcessor shared(program->pid());
+        mapped = next(d, MapNotify, 60s);
+        program->signal(SIGSTOP);
+        labelled = mapped != None && questionLabelsShown(Capture(d, geometryOnRoot(d, mapped)));
+    }
     program->signal(SIGCONT);
+    ASSERT_EQ(mapped, created) << program->err();
     EXPECT_EQ(windowName(d, mapped), facts::caption);
-    EXPECT_TRUE(questionLabelsShown(first)) << "the box was mapped before its labels were drawn";
+    EXPECT_TRUE(labelled) << "the box was mapped before its labels were drawn";
     waitForQuestion();
 }
 

@@ -175,6 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // GNOME's way: the scale, and a dpi that already holds it.
                     ScaleCase{"XsettingsScaleAndDpiTogether", 0, "Gdk/WindowScalingFactor 2\n" + settingsAt192,
                               WhileUp::nothing, 2},
+                    // A string's value is padded to four bytes: the dpi after
+                    // it is read from where the padding ends.
+                    ScaleCase{"XsettingsStringAheadOfXftDpi", 0, "Net/ThemeName \"Adwaita\"\n" + settingsAt192,
+                              WhileUp::nothing, 2},
                     // The resource is the user's own word and goes first.
                     ScaleCase{"ResourceBeforeXsettings", 96, settingsAt192, WhileUp::nothing, 1},
                     ScaleCase{"XsettingsChangedWhileUp", 0, settingsAt96, WhileUp::settingsChange, 2},

@@ -8,6 +8,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -35,8 +36,9 @@ struct Strut {
 };
 
 // A dock of the test's own at its place, taking the strut's room from the
-// edges of the screen, as a desktop's panel does.
-Window mapDock(Display* d, const Rect& place, const Strut& strut)
+// edges of the screen, as a desktop's panel does; on that desktop only
+// where one is given.
+Window mapDock(Display* d, const Rect& place, const Strut& strut, long desktop = -1)
 {
     const Window dock =
         XCreateSimpleWindow(d, DefaultRootWindow(d), place.x, place.y, static_cast<unsigned>(place.width),
@@ -64,19 +66,46 @@ Window mapDock(Display* d, const Rect& place, const Strut& strut)
                     reinterpret_cast<const unsigned char*>(partial), 12);
     XChangeProperty(d, dock, XInternAtom(d, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(partial), 4);
+    if (desktop >= 0) {
+        XChangeProperty(d, dock, XInternAtom(d, "_NET_WM_DESKTOP", False), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&desktop), 1);
+    }
     XMapWindow(d, dock);
     XSync(d, False);
     return dock;
 }
 
-// The first desktop's work area as the window manager publishes it.
-Rect publishedWorkArea(Display* d)
+// A desktop's work area as the window manager publishes it: four items each.
+Rect publishedWorkArea(Display* d, int desktop)
 {
     const std::vector<unsigned long> area = property32(d, DefaultRootWindow(d), "_NET_WORKAREA", XA_CARDINAL);
-    if (area.size() < 4) {
+    const auto first = static_cast<size_t>(4 * desktop);
+    if (area.size() < first + 4) {
         return {};
     }
-    return {static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]), static_cast<int>(area[3])};
+    return {static_cast<int>(area[first]), static_cast<int>(area[first + 1]), static_cast<int>(area[first + 2]),
+            static_cast<int>(area[first + 3])};
+}
+
+// A CARDINAL of the root's, -1 where it is not set.
+long rootCardinal(Display* d, const char* property)
+{
+    const std::vector<unsigned long> value = property32(d, DefaultRootWindow(d), property, XA_CARDINAL);
+    return value.empty() ? -1 : static_cast<long>(value[0]);
+}
+
+// As a pager asks the window manager for a change of desktops.
+void askForDesktops(Display* d, const char* message, long value)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = DefaultRootWindow(d);
+    event.xclient.message_type = XInternAtom(d, message, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = value;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(d);
 }
 
 bool same(const Rect& a, const Rect& b)
@@ -95,6 +124,9 @@ struct PanelCase {
     Rect published;  // the work area the window manager publishes for it
     int pointerX;    // the box comes up on the monitor holding the pointer
     Rect workArea;   // that monitor's share of the published one
+    // Where the dock is only on one desktop, other than the first, the one
+    // shown when the box comes; published is that desktop's.
+    int desktop = -1;
 };
 
 class Panels : public Session, public testing::WithParamInterface<PanelCase> {
@@ -112,10 +144,23 @@ protected:
 TEST_P(Panels, CentreTheBoxInTheWorkAreaBesideThem)
 {
     const PanelCase& c = GetParam();
-    mapDock(d, c.dock, c.strut);
+    // A user's own configuration of the window manager may give fewer.
+    if (c.desktop > 0 && rootCardinal(d, "_NET_NUMBER_OF_DESKTOPS") <= c.desktop) {
+        askForDesktops(d, "_NET_NUMBER_OF_DESKTOPS", c.desktop + 1);
+        ASSERT_TRUE(waitFor(d, 10s, [&] { return rootCardinal(d, "_NET_NUMBER_OF_DESKTOPS") > c.desktop; }))
+            << "not enough desktops";
+    }
+    mapDock(d, c.dock, c.strut, c.desktop);
+    const int shown = std::max(c.desktop, 0);
     Rect published;
-    ASSERT_TRUE(waitFor(d, 20s, [&] { return same(published = publishedWorkArea(d), c.published); }))
+    ASSERT_TRUE(waitFor(d, 20s, [&] { return same(published = publishedWorkArea(d, shown), c.published); }))
         << "the window manager publishes the work area " << describe(published);
+    if (c.desktop > 0) {
+        ASSERT_FALSE(same(publishedWorkArea(d, 0), c.published)) << "the first desktop has the same work area";
+        askForDesktops(d, "_NET_CURRENT_DESKTOP", c.desktop);
+        ASSERT_TRUE(waitFor(d, 10s, [&] { return rootCardinal(d, "_NET_CURRENT_DESKTOP") == c.desktop; }))
+            << "no switch of desktop";
+    }
 
     movePointer(d, c.pointerX, 300);
     startAndWaitForQuestion({ASK_QUESTION_EXECUTABLE});
@@ -178,7 +223,17 @@ INSTANTIATE_TEST_SUITE_P(Desktops, Panels,
                                                    {0, 200, 0, 0},
                                                    {0, 0, 2360, 1024},
                                                    2000,
-                                                   {1280, 0, 1080, 1024}}),
+                                                   {1280, 0, 1080, 1024}},
+                                         // The first desktop has no panel; the second, shown, has one.
+                                         PanelCase{"LeftPanelOnTheSecondDesktopUnderOpenbox",
+                                                   XServer::Kind::xvfb,
+                                                   Manager::openbox,
+                                                   {0, 0, 240, 768},
+                                                   {240, 0, 0, 0},
+                                                   {240, 0, 784, 768},
+                                                   500,
+                                                   {240, 0, 784, 768},
+                                                   1}),
                          CaseName());
 
 }  // namespace

@@ -26,11 +26,16 @@ Window findQuestion(Display* display)
 bool waitForQuestion(Display* display, std::chrono::milliseconds timeout, QuestionButtons& box)
 {
     // The box draws itself once mapped, and its ring once the focus it
-    // takes or is given has come.
+    // takes or is given has come. With no window manager it takes the
+    // keyboard before it draws itself. A window manager gives it the
+    // keyboard only after mapping it, so the box may be drawn without it
+    // for a while, and a key typed then goes to no one: under one the ring
+    // is waited for.
+    const bool managed = supportingWmCheck(display) != None;
     return waitFor(display, timeout, [&] {
         const Window w = findQuestion(display);
         return w != None && findQuestionButtons(display, w, box) &&
-               (box.ringOnYes || box.ringOnNo || focusedWindow(display) != w);
+               (box.ringOnYes || box.ringOnNo || (!managed && focusedWindow(display) != w));
     });
 }
 

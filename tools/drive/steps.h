@@ -11,7 +11,8 @@
 // The question box when it is up, None otherwise.
 Window findQuestion(Display* display);
 // Waits until the question box is up and both its buttons are drawn, and,
-// where it holds the keyboard, its focus ring too; fills box.
+// where it holds the keyboard or a window manager runs, which gives it the
+// keyboard, its focus ring too; fills box.
 bool waitForQuestion(Display* display, std::chrono::milliseconds timeout, QuestionButtons& box);
 // Waits for the titled picture window; None if it is not up by the deadline.
 Window waitForPictureWindow(Display* display, std::chrono::milliseconds timeout);
