@@ -25,18 +25,6 @@ protected:
     void startBox() { startAndWaitForQuestion({ASK_QUESTION_EXECUTABLE}); }
 };
 
-bool inside(const Rect& inner, const Rect& outer)
-{
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
-           inner.y + inner.height <= outer.y + outer.height;
-}
-
-std::string describe(const Rect& r)
-{
-    return std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.x) + "+" +
-           std::to_string(r.y);
-}
-
 // ---- Two monitors side by side -------------------------------------------
 
 struct MonitorCase {

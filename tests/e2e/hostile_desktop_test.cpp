@@ -23,18 +23,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string describe(const Rect& r)
-{
-    return std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.x) + "+" +
-           std::to_string(r.y);
-}
-
-bool inside(const Rect& inner, const Rect& outer)
-{
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
-           inner.y + inner.height <= outer.y + outer.height;
-}
-
 // 32-bit items as Xlib takes them for a property: in longs.
 void setRootCardinals(Display* d, const char* name, const std::vector<unsigned long>& items)
 {

@@ -15,22 +15,10 @@ namespace {
 
 using Command = std::vector<std::string>;
 
-bool inside(const Rect& inner, const Rect& outer)
-{
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
-           inner.y + inner.height <= outer.y + outer.height;
-}
-
 bool centredOn(const Rect& box, const Rect& monitor)
 {
     return inside(box, monitor) && std::abs(box.x + box.width / 2 - (monitor.x + monitor.width / 2)) <= 1 &&
            std::abs(box.y + box.height / 2 - (monitor.y + monitor.height / 2)) <= 1;
-}
-
-std::string describe(const Rect& r)
-{
-    return std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.x) + "+" +
-           std::to_string(r.y);
 }
 
 class ScreenChanges : public Session {

@@ -17,18 +17,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string describe(const Rect& r)
-{
-    return std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.x) + "+" +
-           std::to_string(r.y);
-}
-
-bool inside(const Rect& inner, const Rect& outer)
-{
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
-           inner.y + inner.height <= outer.y + outer.height;
-}
-
 // The room a panel takes from each edge of the screen, as
 // _NET_WM_STRUT_PARTIAL gives it.
 struct Strut {

@@ -6,7 +6,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <sstream>
 
 #include "case_name.h"
 #include "modes.h"
@@ -23,13 +22,6 @@ struct Desktop {
     // cage shows it over the whole output.
     bool keepsWindowSize;
 };
-
-std::string describe(const Rect& r)
-{
-    std::ostringstream text;
-    text << r.width << "x" << r.height << "+" << r.x << "+" << r.y;
-    return text.str();
-}
 
 bool same(const Rect& a, const Rect& b)
 {

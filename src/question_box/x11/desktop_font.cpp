@@ -126,7 +126,8 @@ bool readSize(const std::string& text, const Word& word, double& size, bool& pix
             return false;
         }
     }
-    if (!digits || value <= 0.0) {
+    // The fraction can carry a size just past the largest.
+    if (!digits || value <= 0.0 || value > largestSize) {
         return false;
     }
     size = value;
