@@ -1,14 +1,16 @@
 // The question box's colour schemes against the contrast their text needs, and the reading of the desktop's font.
 #include <gtest/gtest.h>
 
-#include "question_box/x11/box.h"
-#include "question_box/x11/desktop_font.h"
+#include "question_box/x11/text/desktop_font.h"
+#include "question_box/x11/window/window.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "case_name.h"
+
+using namespace questionbox;  // the question box's names, which this exercises
 
 namespace {
 
