@@ -46,13 +46,13 @@ TEST_P(SchemeContrast, TextAndControlsStandOut)
 {
     const SchemeCase& c = GetParam();
     const auto colour = [&](Colour part) { return schemeColour(c.scheme, part); };
-    EXPECT_GE(contrast(colour(foreground), colour(background)), c.text);
-    EXPECT_GE(contrast(colour(foreground), colour(buttonFace)), c.text);
-    EXPECT_GE(contrast(colour(foreground), colour(buttonPressed)), c.text);
-    EXPECT_GE(contrast(colour(iconMark), colour(iconDisc)), c.text);
-    EXPECT_GE(contrast(colour(buttonBorder), colour(buttonFace)), 3.0);
-    EXPECT_GE(contrast(colour(focusRing), colour(buttonFace)), 3.0);
-    EXPECT_GE(contrast(colour(iconDisc), colour(background)), 3.0);
+    EXPECT_GE(contrast(colour(Colour::foreground), colour(Colour::background)), c.text);
+    EXPECT_GE(contrast(colour(Colour::foreground), colour(Colour::buttonFace)), c.text);
+    EXPECT_GE(contrast(colour(Colour::foreground), colour(Colour::buttonPressed)), c.text);
+    EXPECT_GE(contrast(colour(Colour::iconMark), colour(Colour::iconDisc)), c.text);
+    EXPECT_GE(contrast(colour(Colour::buttonBorder), colour(Colour::buttonFace)), 3.0);
+    EXPECT_GE(contrast(colour(Colour::focusRing), colour(Colour::buttonFace)), 3.0);
+    EXPECT_GE(contrast(colour(Colour::iconDisc), colour(Colour::background)), 3.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, SchemeContrast,

@@ -23,7 +23,11 @@ struct BoxFont {
     XFontStruct* core = nullptr;
 };
 
-enum BoxButton { yesButton, noButton, buttonCount };
+// The buttons by their index, as the layout's, the labels' and the
+// language's tables hold them: Yes first. -1 stands for no button.
+constexpr int yesButton = 0;
+constexpr int noButton = 1;
+constexpr int buttonCount = 2;
 
 // A monitor in root coordinates, with RandR's name for it where it has one.
 struct BoxMonitor {
@@ -89,17 +93,14 @@ struct BoxLayout {
 };
 
 // The box's colours by their part; colours.cpp gives their values.
-enum Colour {
-    background,
-    foreground,
-    buttonFace,
-    buttonPressed,
-    buttonBorder,
-    focusRing,
-    iconDisc,
-    iconMark,
-    colourCount
-};
+enum class Colour { background, foreground, buttonFace, buttonPressed, buttonBorder, focusRing, iconDisc, iconMark };
+constexpr int colourCount = 8;
+
+// Where a part's colour is kept in the box's table of colours.
+constexpr int colourIndex(Colour colour)
+{
+    return static_cast<int>(colour);
+}
 
 // The colour schemes the box is drawn in, as the desktop asks for them: a
 // light one, a dark one, and high contrast as dark on light or, inverse,

@@ -20,7 +20,7 @@ namespace {
 
 constexpr Part partOf(int button)
 {
-    return button == yesButton ? yesPart : noPart;
+    return button == yesButton ? Part::yes : Part::no;
 }
 
 // The box on its way to the bus: on screen and answering keys while the
@@ -74,15 +74,15 @@ BoxAccessibility::BoxAccessibility(Box& box) : box_(box)
     for (int part = 0; part < partCount; ++part) {
         objects_[part] = newPartObject(*this, static_cast<Part>(part));
         calls->atk_object_set_role(objects_[part], parts[part].role);
-        if (part != application) {
-            calls->atk_object_set_parent(objects_[part], objects_[parts[part].parent]);
+        if (part != partIndex(Part::application)) {
+            calls->atk_object_set_parent(objects_[part], objects_[partIndex(parts[part].parent)]);
         }
     }
-    calls->atk_object_set_name(objects_[application], applicationName);
-    calls->atk_object_set_name(objects_[alert], box.caption);
-    calls->atk_object_set_name(objects_[message], box.text);
+    calls->atk_object_set_name(objects_[partIndex(Part::application)], applicationName);
+    calls->atk_object_set_name(objects_[partIndex(Part::alert)], box.caption);
+    calls->atk_object_set_name(objects_[partIndex(Part::message)], box.text);
     for (int button = 0; button < buttonCount; ++button) {
-        calls->atk_object_set_name(objects_[partOf(button)], buttonLabel(box, button));
+        calls->atk_object_set_name(objects_[partIndex(partOf(button))], buttonLabel(box, button));
     }
     context_ = calls->g_main_context_default();
     calls->g_main_context_acquire(context_);
@@ -98,7 +98,7 @@ BoxAccessibility::~BoxAccessibility()
 
 AtkObject* BoxAccessibility::childOf(Part part, int index) const
 {
-    for (int candidate = alert; candidate < partCount; ++candidate) {
+    for (int candidate = partIndex(Part::alert); candidate < partCount; ++candidate) {
         if (parts[candidate].parent == part && parts[candidate].indexInParent == index) {
             return objects_[candidate];
         }
@@ -110,22 +110,22 @@ AtkStateSet* BoxAccessibility::states(Part part) const
 {
     AtkStateSet* set = calls->atk_state_set_new();
     const auto add = [&](AtkStateType state) { calls->atk_state_set_add_state(set, state); };
-    if (part == application) {
+    if (part == Part::application) {
         return set;
     }
     add(ATK_STATE_ENABLED);
     add(ATK_STATE_SENSITIVE);
     add(ATK_STATE_VISIBLE);
     add(ATK_STATE_SHOWING);
-    if (part == alert) {
+    if (part == Part::alert) {
         add(ATK_STATE_ACTIVE);
         add(ATK_STATE_MODAL);
-    } else if (part == yesPart || part == noPart) {
+    } else if (part == Part::yes || part == Part::no) {
         add(ATK_STATE_FOCUSABLE);
         if (buttonOf(part) == box_.focused) {
             add(ATK_STATE_FOCUSED);
         }
-        if (part == yesPart) {
+        if (part == Part::yes) {
             add(ATK_STATE_DEFAULT);
         }
     }
@@ -136,9 +136,9 @@ BoxRect BoxAccessibility::area(Part part) const
 {
     const BoxLayout& layout = box_.layout;
     switch (part) {
-    case alert:
+    case Part::alert:
         return {0, 0, box_.windowWidth, box_.windowHeight};
-    case message: {
+    case Part::message: {
         // The lines, from above the first baseline by about an ascent, as
         // wide as the text column, which ends where the buttons do.
         const int top = layout.textBaseline - layout.lineHeight * 4 / 5;
@@ -148,8 +148,8 @@ BoxRect BoxAccessibility::area(Part part) const
         }
         return {layout.textX, top, right - layout.textX, layout.lineCount * layout.lineHeight};
     }
-    case yesPart:
-    case noPart:
+    case Part::yes:
+    case Part::no:
         return layout.buttons[buttonOf(part)];
     default:
         return {0, 0, 0, 0};
@@ -161,7 +161,7 @@ void BoxAccessibility::extents(Part part, AtkCoordType coordinates, int& x, int&
     BoxRect r = area(part);
     // Within the window, as for ATK_XY_WINDOW and, below the alert, for a
     // part's parent; on the screen the window's place is added.
-    if (coordinates == ATK_XY_SCREEN || (coordinates == ATK_XY_PARENT && part == alert)) {
+    if (coordinates == ATK_XY_SCREEN || (coordinates == ATK_XY_PARENT && part == Part::alert)) {
         Window child = None;
         int originX = 0;
         int originY = 0;
@@ -209,9 +209,9 @@ int BoxAccessibility::waitForInput()
 void BoxAccessibility::announceArrival()
 {
     arrived_ = true;
-    calls->g_signal_emit_by_name(objects_[alert], "create");
-    calls->g_signal_emit_by_name(objects_[alert], "activate");
-    calls->atk_object_notify_state_change(objects_[alert], ATK_STATE_ACTIVE, TRUE);
+    calls->g_signal_emit_by_name(objects_[partIndex(Part::alert)], "create");
+    calls->g_signal_emit_by_name(objects_[partIndex(Part::alert)], "activate");
+    calls->atk_object_notify_state_change(objects_[partIndex(Part::alert)], ATK_STATE_ACTIVE, TRUE);
     announceFocus();
 }
 
@@ -221,9 +221,9 @@ void BoxAccessibility::announceFocus()
         return;
     }
     if (announcedFocus_ >= 0) {
-        calls->atk_object_notify_state_change(objects_[partOf(announcedFocus_)], ATK_STATE_FOCUSED, FALSE);
+        calls->atk_object_notify_state_change(objects_[partIndex(partOf(announcedFocus_))], ATK_STATE_FOCUSED, FALSE);
     }
-    AtkObject* focused = objects_[partOf(box_.focused)];
+    AtkObject* focused = objects_[partIndex(partOf(box_.focused))];
     calls->atk_object_notify_state_change(focused, ATK_STATE_FOCUSED, TRUE);
     announcedFocus_ = box_.focused;
 }

@@ -22,7 +22,7 @@ gint getNChildren(AtkObject* object)
 {
     const Part part = partObject(object).part;
     int count = 0;
-    for (int candidate = alert; candidate < partCount; ++candidate) {
+    for (int candidate = partIndex(Part::alert); candidate < partCount; ++candidate) {
         count += parts[candidate].parent == part ? 1 : 0;
     }
     return count;
@@ -39,7 +39,7 @@ AtkObject* refChild(AtkObject* object, gint index)
 
 gint getIndexInParent(AtkObject* object)
 {
-    return parts[partObject(object).part].indexInParent;
+    return parts[partIndex(partObject(object).part)].indexInParent;
 }
 
 AtkStateSet* refStateSet(AtkObject* object)
@@ -139,11 +139,11 @@ GType typeOf(Part part)
 {
     const PartTypes& types = partTypes();
     switch (part) {
-    case application:
+    case Part::application:
         return types.part;
-    case alert:
+    case Part::alert:
         return types.alert;
-    case message:
+    case Part::message:
         return types.area;
     default:
         return types.button;

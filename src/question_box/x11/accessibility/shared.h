@@ -14,7 +14,14 @@ namespace questionbox {
 
 // The objects, the application first; each part's index in its parent is
 // fixed, so it is kept in the table below rather than searched for.
-enum Part { application, alert, message, yesPart, noPart, partCount };
+enum class Part { application, alert, message, yes, no };
+constexpr int partCount = 5;
+
+// Where a part is kept in tables by part.
+constexpr int partIndex(Part part)
+{
+    return static_cast<int>(part);
+}
 
 struct PartInfo {
     AtkRole role;
@@ -23,13 +30,16 @@ struct PartInfo {
 };
 
 constexpr PartInfo parts[partCount] = {
-    {ATK_ROLE_APPLICATION, application, -1}, {ATK_ROLE_ALERT, application, 0}, {ATK_ROLE_LABEL, alert, 0},
-    {ATK_ROLE_PUSH_BUTTON, alert, 1},        {ATK_ROLE_PUSH_BUTTON, alert, 2},
+    {ATK_ROLE_APPLICATION, Part::application, -1},
+    {ATK_ROLE_ALERT, Part::application, 0},
+    {ATK_ROLE_LABEL, Part::alert, 0},
+    {ATK_ROLE_PUSH_BUTTON, Part::alert, 1},
+    {ATK_ROLE_PUSH_BUTTON, Part::alert, 2},
 };
 
-constexpr int buttonOf(int part)
+constexpr int buttonOf(Part part)
 {
-    return part == yesPart ? yesButton : noButton;
+    return part == Part::yes ? yesButton : noButton;
 }
 
 // The name screen readers give the program, as its window class does.
@@ -42,7 +52,7 @@ public:
     BoxAccessibility(const BoxAccessibility&) = delete;
     BoxAccessibility& operator=(const BoxAccessibility&) = delete;
 
-    AtkObject* objectOf(int part) const { return objects_[part]; }
+    AtkObject* objectOf(Part part) const { return objects_[partIndex(part)]; }
     AtkObject* childOf(Part part, int index) const;
     AtkStateSet* states(Part part) const;
     // In the coordinates ATK asks for.

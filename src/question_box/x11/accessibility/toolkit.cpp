@@ -68,7 +68,7 @@ void removeGlobalEventListener(guint id)
 
 AtkObject* getRoot()
 {
-    return boxOnBus != nullptr ? boxOnBus->objectOf(application) : nullptr;
+    return boxOnBus != nullptr ? boxOnBus->objectOf(Part::application) : nullptr;
 }
 
 const gchar* getToolkitName()

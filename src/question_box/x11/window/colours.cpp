@@ -25,41 +25,41 @@ constexpr int schemeCount = 4;
 // and the icon on the box's.
 constexpr ColourValue colourTable[schemeCount][colourCount] = {
     // light
-    {{background, 0xefefef},
-     {foreground, 0x202020},
-     {buttonFace, 0xfafafa},
-     {buttonPressed, 0xd0d0d0},
-     {buttonBorder, 0x8a8a8a},
-     {focusRing, 0x3465a4},
-     {iconDisc, 0x3465a4},
-     {iconMark, 0xffffff}},
+    {{Colour::background, 0xefefef},
+     {Colour::foreground, 0x202020},
+     {Colour::buttonFace, 0xfafafa},
+     {Colour::buttonPressed, 0xd0d0d0},
+     {Colour::buttonBorder, 0x8a8a8a},
+     {Colour::focusRing, 0x3465a4},
+     {Colour::iconDisc, 0x3465a4},
+     {Colour::iconMark, 0xffffff}},
     // dark
-    {{background, 0x242424},
-     {foreground, 0xeeeeec},
-     {buttonFace, 0x383838},
-     {buttonPressed, 0x505050},
-     {buttonBorder, 0x8a8a8a},
-     {focusRing, 0x78aeed},
-     {iconDisc, 0x78aeed},
-     {iconMark, 0x242424}},
+    {{Colour::background, 0x242424},
+     {Colour::foreground, 0xeeeeec},
+     {Colour::buttonFace, 0x383838},
+     {Colour::buttonPressed, 0x505050},
+     {Colour::buttonBorder, 0x8a8a8a},
+     {Colour::focusRing, 0x78aeed},
+     {Colour::iconDisc, 0x78aeed},
+     {Colour::iconMark, 0x242424}},
     // high contrast: black on white
-    {{background, 0xffffff},
-     {foreground, 0x000000},
-     {buttonFace, 0xffffff},
-     {buttonPressed, 0xd0d0d0},
-     {buttonBorder, 0x000000},
-     {focusRing, 0x1a3e8c},
-     {iconDisc, 0x1a3e8c},
-     {iconMark, 0xffffff}},
+    {{Colour::background, 0xffffff},
+     {Colour::foreground, 0x000000},
+     {Colour::buttonFace, 0xffffff},
+     {Colour::buttonPressed, 0xd0d0d0},
+     {Colour::buttonBorder, 0x000000},
+     {Colour::focusRing, 0x1a3e8c},
+     {Colour::iconDisc, 0x1a3e8c},
+     {Colour::iconMark, 0xffffff}},
     // high contrast inverse: white on black
-    {{background, 0x000000},
-     {foreground, 0xffffff},
-     {buttonFace, 0x000000},
-     {buttonPressed, 0x404040},
-     {buttonBorder, 0xffffff},
-     {focusRing, 0xffff00},
-     {iconDisc, 0xffff00},
-     {iconMark, 0x000000}},
+    {{Colour::background, 0x000000},
+     {Colour::foreground, 0xffffff},
+     {Colour::buttonFace, 0x000000},
+     {Colour::buttonPressed, 0x404040},
+     {Colour::buttonBorder, 0xffffff},
+     {Colour::focusRing, 0xffff00},
+     {Colour::iconDisc, 0xffff00},
+     {Colour::iconMark, 0x000000}},
 };
 
 // Every colour once in each scheme, in the order of their names, so that a
@@ -106,7 +106,7 @@ void release(Box& box, XftColor* colours, int count)
 
 unsigned long schemeColour(ColourScheme scheme, Colour colour)
 {
-    return colourTable[static_cast<int>(scheme)][colour].rgb;
+    return colourTable[static_cast<int>(scheme)][colourIndex(colour)].rgb;
 }
 
 bool allocateColours(Box& box)
@@ -134,7 +134,7 @@ bool recolour(Box& box, ColourScheme scheme)
     box.coloursAllocated = colourCount;
     box.scheme = scheme;
     if (box.window != None) {
-        XSetWindowBackground(box.display, box.window, box.colours[background].pixel);
+        XSetWindowBackground(box.display, box.window, box.colours[colourIndex(Colour::background)].pixel);
     }
     return true;
 }

@@ -42,7 +42,7 @@ bool havePicture(Box& box)
 void fillSmoothDisc(Box& box, const BoxRect& bounds, Colour colour)
 {
     if (!havePicture(box)) {
-        XSetForeground(box.display, box.gc, box.colours[colour].pixel);
+        XSetForeground(box.display, box.gc, box.colours[colourIndex(colour)].pixel);
         XFillArc(box.display, box.window, box.gc, bounds.x, bounds.y, static_cast<unsigned>(bounds.width),
                  static_cast<unsigned>(bounds.height), 0, 360 * 64);
         return;
@@ -59,7 +59,7 @@ void fillSmoothDisc(Box& box, const BoxRect& bounds, Colour colour)
         fan[i + 1] = {XDoubleToFixed(centreX + radiusX * std::cos(i * step)),
                       XDoubleToFixed(centreY + radiusY * std::sin(i * step))};
     }
-    const Picture fill = xrender().XRenderCreateSolidFill(box.display, &box.colours[colour].color);
+    const Picture fill = xrender().XRenderCreateSolidFill(box.display, &box.colours[colourIndex(colour)].color);
     xrender().XRenderCompositeTriFan(box.display, PictOpOver, fill, box.picture,
                                      xrender().XRenderFindStandardFormat(box.display, PictStandardA8), 0, 0, fan,
                                      edgePoints + 2);

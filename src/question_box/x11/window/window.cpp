@@ -16,7 +16,7 @@ namespace {
 bool createWindow(Box& box, XErrorScope& errors)
 {
     XSetWindowAttributes attributes{};
-    attributes.background_pixel = box.colours[background].pixel;
+    attributes.background_pixel = box.colours[colourIndex(Colour::background)].pixel;
     attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask |
                             StructureNotifyMask | FocusChangeMask;
     const BoxRect place = boxPlace(box);
