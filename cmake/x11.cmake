@@ -44,45 +44,8 @@ endfunction()
 
 # The question box is a small Xlib and Xft dialog, with the program's class.
 function(vantrelle_question_box target platform)
-  add_library(${target} STATIC
-    src/question_box/x11/question_box.cpp
-    src/question_box/x11/window.cpp
-    src/question_box/x11/colours.cpp
-    src/question_box/x11/theme.cpp
-    src/question_box/x11/portal.cpp
-    src/question_box/x11/look.cpp
-    src/question_box/x11/desktop_settings.cpp
-    src/question_box/x11/xsettings_wire.cpp
-    src/question_box/x11/xft_resources.cpp
-    src/question_box/x11/desktop_font.cpp
-    src/question_box/x11/draw.cpp
-    src/question_box/x11/focus.cpp
-    src/question_box/x11/fonts.cpp
-    src/question_box/x11/keys.cpp
-    src/question_box/x11/layout.cpp
-    src/question_box/x11/monitor.cpp
-    src/question_box/x11/preparation.cpp
-    src/question_box/x11/placement.cpp
-    src/question_box/x11/scale.cpp
-    src/question_box/x11/screen_changes.cpp
-    src/question_box/x11/smooth_icon.cpp
-    src/question_box/x11/wm_hints.cpp
-    src/question_box/x11/work_area.cpp
-    src/question_box/x11/published_work_area.cpp
-    src/question_box/x11/dpi.cpp
-    src/question_box/x11/x_errors.cpp
-    src/question_box/x11/box_libraries.cpp
-    src/question_box/x11/accessibility.cpp
-    src/question_box/x11/accessibility_objects.cpp
-    src/question_box/x11/accessibility_toolkit.cpp
-    src/question_box/x11/accessibility_libraries.cpp
-    src/question_box/x11/accessibility_check.cpp
-    src/question_box/x11/accessibility_replies.cpp
-    src/question_box/x11/language.cpp
-    src/question_box/x11/key_answers.cpp
-    src/question_box/x11/labels.cpp
-    src/question_box/x11/bidi.cpp
-    src/question_box/x11/mirror.cpp)
+  include(${PROJECT_SOURCE_DIR}/src/question_box/x11/sources.cmake)
+  add_library(${target} STATIC ${vantrelle_question_box_sources})
   target_link_libraries(${target} PRIVATE ${platform} X11::X11 Threads::Threads)
   # The box is prepared on a thread of its own while glutInit runs, and loads
   # the libraries that only it needs there: their headers are used, the
@@ -128,13 +91,15 @@ function(vantrelle_program target)
 endfunction()
 
 # A Debian package. The question box loads its libraries at run time, where
-# the computed dependencies cannot see them; it draws its text with
-# fontconfig's sans font, and opens ATK's AT-SPI bridge for screen readers.
+# the computed dependencies cannot see them, so they come from its table of
+# them; it draws its text with fontconfig's sans font, and opens ATK's AT-SPI
+# bridge for screen readers.
 macro(vantrelle_package target)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxft2, libxrender1, libxrandr2, libxinerama1, libxkbcommon0, libfribidi0")
+  include(${PROJECT_SOURCE_DIR}/src/question_box/x11/libraries/libraries.cmake)
+  list(JOIN vantrelle_box_library_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, libgl1-mesa-dri, libatk-bridge2.0-0")
 endmacro()

@@ -1,11 +1,13 @@
 // Fuzz target: replies from the buses about accessibility, as a message of any signature arrives on the wire.
-#include "question_box/x11/accessibility_replies.h"
+#include "question_box/x11/accessibility/replies.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+
+using namespace questionbox;  // the question box's names, which this exercises
 
 namespace {
 

@@ -1,11 +1,12 @@
 // libFuzzer target: the Xft.dpi resource read from the root's resources, any bytes that a client sets there.
-#include "question_box/x11/dpi.h"
-#include "question_box/x11/xft_resources.h"
+#include "question_box/x11/desktop/xft_resources.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+
+using namespace questionbox;  // the question box's names, which this exercises
 
 namespace {
 

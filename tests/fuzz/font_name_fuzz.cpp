@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "question_box/x11/desktop_font.h"
+#include "question_box/x11/text/desktop_font.h"
+
+using namespace questionbox;  // the question box's names, which this exercises
 
 // Whatever the bytes, the description's parts stay in their ranges.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -1,5 +1,5 @@
 // libFuzzer target: the work area chosen from _NET_WORKAREA and _NET_CURRENT_DESKTOP, whose items any client sets.
-#include "question_box/x11/published_work_area.h"
+#include "question_box/x11/screen/published_work_area.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+using namespace questionbox;  // the question box's names, which this exercises
 
 namespace {
 

@@ -1,14 +1,16 @@
 // The question box's colour schemes against the contrast their text needs, and the reading of the desktop's font.
 #include <gtest/gtest.h>
 
-#include "question_box/x11/box.h"
-#include "question_box/x11/desktop_font.h"
+#include "question_box/x11/text/desktop_font.h"
+#include "question_box/x11/window/window.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "case_name.h"
+
+using namespace questionbox;  // the question box's names, which this exercises
 
 namespace {
 
@@ -44,13 +46,13 @@ TEST_P(SchemeContrast, TextAndControlsStandOut)
 {
     const SchemeCase& c = GetParam();
     const auto colour = [&](Colour part) { return schemeColour(c.scheme, part); };
-    EXPECT_GE(contrast(colour(foreground), colour(background)), c.text);
-    EXPECT_GE(contrast(colour(foreground), colour(buttonFace)), c.text);
-    EXPECT_GE(contrast(colour(foreground), colour(buttonPressed)), c.text);
-    EXPECT_GE(contrast(colour(iconMark), colour(iconDisc)), c.text);
-    EXPECT_GE(contrast(colour(buttonBorder), colour(buttonFace)), 3.0);
-    EXPECT_GE(contrast(colour(focusRing), colour(buttonFace)), 3.0);
-    EXPECT_GE(contrast(colour(iconDisc), colour(background)), 3.0);
+    EXPECT_GE(contrast(colour(Colour::foreground), colour(Colour::background)), c.text);
+    EXPECT_GE(contrast(colour(Colour::foreground), colour(Colour::buttonFace)), c.text);
+    EXPECT_GE(contrast(colour(Colour::foreground), colour(Colour::buttonPressed)), c.text);
+    EXPECT_GE(contrast(colour(Colour::iconMark), colour(Colour::iconDisc)), c.text);
+    EXPECT_GE(contrast(colour(Colour::buttonBorder), colour(Colour::buttonFace)), 3.0);
+    EXPECT_GE(contrast(colour(Colour::focusRing), colour(Colour::buttonFace)), 3.0);
+    EXPECT_GE(contrast(colour(Colour::iconDisc), colour(Colour::background)), 3.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, SchemeContrast,

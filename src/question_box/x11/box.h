@@ -1,17 +1,20 @@
-// The shared types of the X11 question box: its state, and what each of its files offers the others.
+// The question box's state: the types of everything it holds while it is up.
+//
+// What each part of the box does with them is declared in its folder's
+// header (text/text.h, screen/screen.h, ...); README.md here maps which part
+// writes which field.
 #pragma once
+
+#include "question_box/x11/box_rect.h"
 
 #include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
-#include <X11/Xresource.h>
 
 #include <array>
-
-#include "question_box/x11/box_rect.h"
-#include "question_box/x11/labels.h"
-
+#include <clocale>
 #include <string>
-#include <vector>
+
+namespace questionbox {
 
 // Text is drawn with Xft where fontconfig finds a font, and with a core font
 // otherwise (a bare server with no fontconfig set-up still has "fixed").
@@ -20,7 +23,11 @@ struct BoxFont {
     XFontStruct* core = nullptr;
 };
 
-enum BoxButton { yesButton, noButton, buttonCount };
+// The buttons by their index, as the layout's, the labels' and the
+// language's tables hold them: Yes first. -1 stands for no button.
+constexpr int yesButton = 0;
+constexpr int noButton = 1;
+constexpr int buttonCount = 2;
 
 // A monitor in root coordinates, with RandR's name for it where it has one.
 struct BoxMonitor {
@@ -38,6 +45,35 @@ struct TextLine {
 };
 
 constexpr int maxTextLines = 32;
+
+// A button's label as the box draws it.
+struct DrawnLabel {
+    std::string name;       // UTF-8 in reading order: what the button says
+    std::string visual;     // UTF-8, left to right as drawn
+    int mnemonicStart = 0;  // the answering character's bytes in visual
+    int mnemonicLength = 0;
+};
+
+// The patterns that answers match in the user's language, compiled; text/
+// keeps them.
+struct LanguagePatterns;
+
+// What the C library's locale data for LC_MESSAGES says of yes and no: the
+// words (YESSTR, NOSTR) and the patterns that answers match (YESEXPR,
+// NOEXPR). Index 0 is yes, 1 is no, as the box numbers its buttons.
+struct BoxLanguage {
+    locale_t locale = nullptr;            // LC_MESSAGES and, to read it, LC_CTYPE of the same locale
+    std::array<std::u32string, 2> words;  // first letter capitalised; empty where the locale has none
+    LanguagePatterns* patterns = nullptr;
+};
+
+// The buttons' words in the user's language, with the font they are drawn in.
+struct BoxLabels {
+    BoxLanguage language;
+    std::array<DrawnLabel, 2> buttons;  // yes, no
+    XftFont* ownFont = nullptr;         // where the text font lacks their letters, a sans font that has them
+    bool rightToLeft = false;
+};
 
 // Every measure derives from the text font's line height, so the box grows
 // with the font, and with it with the box's dpi.
@@ -57,17 +93,14 @@ struct BoxLayout {
 };
 
 // The box's colours by their part; colours.cpp gives their values.
-enum Colour {
-    background,
-    foreground,
-    buttonFace,
-    buttonPressed,
-    buttonBorder,
-    focusRing,
-    iconDisc,
-    iconMark,
-    colourCount
-};
+enum class Colour { background, foreground, buttonFace, buttonPressed, buttonBorder, focusRing, iconDisc, iconMark };
+constexpr int colourCount = 8;
+
+// Where a part's colour is kept in the box's table of colours.
+constexpr int colourIndex(Colour colour)
+{
+    return static_cast<int>(colour);
+}
 
 // The colour schemes the box is drawn in, as the desktop asks for them: a
 // light one, a dark one, and high contrast as dark on light or, inverse,
@@ -130,6 +163,19 @@ struct DesktopWatch {
     bool managerToFind = false;  // the manager may have changed too
 };
 
+// What a change of the desktop asks of the box, each more than the one
+// before: nothing; to be drawn again, in new colours; or to be laid out,
+// placed and drawn again, for new fonts or another monitor. The watchers of
+// the desktop say it, and the event loop does it once for all the changes
+// queued together.
+enum class Change { none, redraw, refit };
+
+// What both changes ask together: the more of the two.
+constexpr Change operator|(Change a, Change b)
+{
+    return a > b ? a : b;
+}
+
 // A window manager's request to close the box: a WM_PROTOCOLS message that
 // names WM_DELETE_WINDOW. Any client can send any message, so both must match.
 struct CloseRequest {
@@ -138,10 +184,7 @@ struct CloseRequest {
 };
 
 class BoxAccessibility;
-class DesktopResources;
-class DesktopSettings;
 class BoxPortal;
-class XErrorScope;
 
 // Everything the box holds while it is up. What is opened on the connection
 // is closed again by closeBox(), whichever part of it was reached.
@@ -185,222 +228,4 @@ struct Box {
     BoxAccessibility* accessibility = nullptr;  // on the accessibility bus, where a screen reader wants it
 };
 
-// preparation.cpp: the box made ready to be shown: its connection, its scale
-// and the watch on it and on the screens, both fonts, the colours, the labels
-// in the user's language with their glyphs, the monitor, and its window laid
-// out for the question; or why it cannot be shown.
-// The display is null where it could not be opened, with its name as the
-// detail, or where a library it needs could not be loaded, with its file.
-struct PreparedBox {
-    Box box;
-    const char* failure = nullptr;
-    const char* detail = nullptr;
-};
-// The box for this question: what prepareQuestion() started, once it is
-// done, with its window made anew for another question; made here and now
-// where nothing was started.
-PreparedBox takePreparedBox(const char* caption, const char* text);
-
-// window.cpp: lays the box out for its question and makes its window, not yet
-// mapped, with its properties and what draws in it; false where the server
-// refuses the window.
-bool openWindow(Box& box, XErrorScope& errors, const char* caption, const char* text);
-// Whether the box's window was made for this question.
-bool madeFor(const Box& box, const char* caption, const char* text);
-// The window and what draws in it, destroyed; the rest of the box stays.
-void closeWindow(Box& box);
-// Everything the box opened closed again, whichever part of it was reached,
-// and the connection.
-void closeBox(Box& box);
-
-// fonts.cpp: the text font, the desktop's where it names one, sized for the
-// box's dpi and shrink and rendered as the desktop says; false where the
-// server has none at all.
-bool openTextFont(Box& box);
-// The text font again at a new dpi or shrink; the old one stays where none opens.
-bool reopenTextFont(Box& box);
-// The icon's "?" font, sized for the icon that the text font gives, in place
-// of the one it had. The text font stands in where it is missing.
-void openMarkFont(Box& box);
-// The text font again, and with it the labels, whose own font takes its
-// size, and the mark; false, with all as it was, where no text font opens.
-bool rescaleFonts(Box& box);
-void closeFonts(Box& box);
-bool isOpen(const BoxFont& font);
-int ascent(const BoxFont& font);
-int descent(const BoxFont& font);
-int textWidth(Display* display, const BoxFont& font, const TextLine& line);
-
-// colours.cpp: the colours of the box's scheme made for its colormap, and
-// freed.
-bool allocateColours(Box& box);
-void freeColours(Box& box);
-// The colours of another scheme in place of the box's, with the window's
-// background; the old ones stay where the new cannot be made.
-bool recolour(Box& box, ColourScheme scheme);
-// A part's colour in a scheme, as 0xRRGGBB.
-unsigned long schemeColour(ColourScheme scheme, Colour colour);
-
-// theme.cpp: the scheme the desktop asks for, from the first source that
-// says: the portal's appearance, then GTK_THEME ("Adwaita:dark"), then the
-// theme's name in XSETTINGS ("Adwaita-dark", "HighContrast",
-// "HighContrastInverse"); light where none says.
-ColourScheme chooseScheme(const PortalAppearance& portal, const char* gtkTheme, const std::string& themeName);
-// The scheme for the box when it is prepared: the portal's answer waited
-// for, within its bound, where the box asked it.
-ColourScheme desktopScheme(Box& box);
-// Makes the colours of the scheme the sources give now, where it is not the
-// box's; true when the box must be drawn again in them.
-bool followScheme(Box& box);
-
-// portal.cpp: asks the desktop portal on the session bus for its
-// appearance, without waiting; nothing where there is no session bus.
-void askPortal(Box& box);
-// Waits for the answer until 300 ms after the box asked, no longer; where
-// no portal is on the bus, the box stops asking.
-void awaitPortal(Box& box);
-// What the portal has said so far.
-PortalAppearance portalAppearance(const Box& box);
-// Follows the portal's answer, where it comes late, and its changes while
-// the box is up; call it once the box's window is made. Where the portal is
-// gone or no thread can watch it, the box keeps what it said.
-void watchPortal(Box& box);
-// Takes an event that tells of a new appearance from the portal, and draws
-// the box in its scheme. False for other events.
-bool followPortal(Box& box, const XEvent& event);
-void closePortal(Box& box);
-
-// look.cpp: the theme's name, the font and the text rendering, as the
-// desktop's XSETTINGS and resources give them.
-DesktopLook desktopLook(const DesktopSettings& settings, const DesktopResources& resources);
-// After the desktop's settings or resources changed: a new scheme is drawn
-// at once; true where the font or its rendering changed, and the text must
-// be opened and laid out again.
-bool followLook(Box& box, const DesktopSettings& settings, const DesktopResources& resources);
-
-// layout.cpp: the side of the icon beside text in the font.
-int iconSide(const BoxFont& font);
-// Lays the box out no wider than maxWidth where the words allow it: the
-// text is wrapped at spaces onto as many lines as it takes. The buttons are
-// as wide as their labels need, and the labels shortened where both would
-// not fit; the box is mirrored where they read right to left.
-BoxLayout layOut(Display* display, const BoxFont& font, const char* text, int maxWidth, const BoxLabels& labels);
-// Moves the content by (dx, dy) within the window.
-void shiftLayout(BoxLayout& layout, int dx, int dy);
-// The button under (x, y), or -1.
-int buttonAt(const BoxLayout& layout, int x, int y);
-
-// labels.cpp: what the button says, in UTF-8 and in reading order, in the
-// user's language: the name screen readers give it too.
-const char* buttonLabel(const Box& box, int button);
-
-// mirror.cpp: turns the layout the other way round, for languages written
-// right to left.
-void mirrorLayout(BoxLayout& layout);
-
-// monitor.cpp: the monitor a dialog belongs on, in root coordinates: the one
-// holding the pointer, else the primary one; the whole screen where the
-// server tells of no monitors.
-BoxMonitor dialogMonitor(Display* display, int screen);
-// After the screens changed, the monitor a dialog that was on `before`
-// belongs on: that one, where it is still there, maybe moved or resized;
-// else the one holding (x, y), else the primary one.
-BoxMonitor monitorAfterChange(Display* display, int screen, const BoxMonitor& before, int x, int y);
-// Centred on the monitor, and moved onto it where it would stick out.
-BoxRect placeOnMonitor(const BoxRect& monitor, int width, int height);
-
-// work_area.cpp: the part of the monitor that the window manager leaves
-// free of panels and docks (_NET_WORKAREA); the whole monitor where it
-// publishes none.
-BoxRect workArea(Display* display, int screen, const BoxRect& monitor);
-
-// placement.cpp: lays the box out for the work area of its monitor, at first
-// and again whenever the monitor or the scale changes. The box never grows
-// past the area: its text wraps, its labels are shortened, and as a last
-// resort its fonts shrink.
-void layOutForMonitor(Box& box);
-// The box's window centred in that area; where it is up, it is moved and
-// sized there, its size hints first so that a window manager allows it.
-BoxRect boxPlace(const Box& box);
-void moveIntoPlace(Box& box);
-
-// screen_changes.cpp: asks for RandR's notifications of monitors switched
-// on, off or resized.
-void watchScreens(Box& box);
-// Takes such a notification, and moves the box onto a monitor that is there
-// when its own has gone or changed. False for other events.
-bool followScreens(Box& box, XEvent& event);
-
-// scale.cpp: the box's dpi, from the Xft.dpi resource or else from the
-// desktop's XSETTINGS (Xft/DPI, Gdk/WindowScalingFactor), and its looks, and
-// the watch on both, so that a change while the box is up lays it out again.
-void watchScale(Box& box);
-// Takes an event that may tell of a new scale, to be read once the queued
-// events are taken, or of new looks that followLook() takes. False for other
-// events.
-bool followScale(Box& box, const XEvent& event);
-// Reads the scale where an event told of a change, and lays the box out
-// and places it anew at a new one; true then, and the box must be drawn.
-bool followScaleChange(Box& box);
-// A measure of so many pixels at 96 dpi, at the box's scale; at least one.
-int scaled(const Box& box, int pixelsAt96);
-
-// focus.cpp: notes whether the box holds the keyboard; true when the focus
-// ring must be drawn again for it.
-bool followFocus(Box& box, const XFocusChangeEvent& event);
-
-// smooth_icon.cpp: fills the icon's disc with an antialiased edge through
-// the Render extension, or as a plain arc where the server has none; its
-// picture of the window goes with releaseSmoothDrawing().
-void fillSmoothDisc(Box& box, const BoxRect& bounds, Colour colour);
-void releaseSmoothDrawing(Box& box);
-
-// draw.cpp: the whole box, as its state says.
-void drawBox(Box& box);
-
-// keys.cpp: the key as the box reads it. A letter key of a non-Latin script
-// stands for the y or n that the same key types in another configured group,
-// as toolkit mnemonics do; y and N come back in lower case.
-KeySym boxKeysym(Display* display, XKeyEvent& event);
-// The key as typed in the active group, in lower case.
-KeySym typedKeysym(Display* display, XKeyEvent& event);
-
-// wm_hints.cpp: gives the box's window its title, class, fixed size and
-// place, the dialog window type, the Motif hints of a fixed dialog and its
-// process's host and id, and asks for close requests; returns the atoms they
-// come with.
-CloseRequest describeDialog(Display* display, Window window, const char* caption, const BoxRect& place);
-// The fixed size and place again, for a box laid out anew.
-void describeNewPlace(Display* display, Window window, const BoxRect& place);
-
-// x_errors.cpp: says on standard error, in one line, that the question
-// cannot be shown and why; a detail, where given, follows the reason in quotes.
-void reportFailure(const char* caption, const char* reason, const char* detail = nullptr);
-
-// Takes the protocol errors of one connection for as long as it lives: a
-// window that a window manager destroyed under the box, or a property it
-// refused, must not end the program from inside a question. Errors of other
-// connections go on to the handler that was there before the first scope, and
-// that handler is back once the last scope ends. Each scope knows its own
-// connection, so that one per thread can be alive at once.
-class XErrorScope {
-public:
-    explicit XErrorScope(Display* display);
-    ~XErrorScope();
-    XErrorScope(const XErrorScope&) = delete;
-    XErrorScope& operator=(const XErrorScope&) = delete;
-
-    // Waits until the server has handled every request sent so far, and says
-    // whether any of them failed from the one numbered `first` on (XNextRequest
-    // numbers the next one). The server reports a failure only in an error
-    // that comes after the request, so no result can tell it sooner.
-    bool failedSince(unsigned long first);
-
-private:
-    static int takeError(Display* display, XErrorEvent* event);
-
-    Display* connection;
-    bool failed = false;
-    unsigned long lastFailed = 0;  // the number of the last request that failed
-    XErrorScope* next = nullptr;   // the next scope alive, on another connection
-};
+}  // namespace questionbox

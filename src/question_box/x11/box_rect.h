@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace questionbox {
+
 struct BoxRect {
     int x, y, width, height;
 
@@ -38,3 +40,5 @@ inline BoxRect intersection(const BoxRect& a, const BoxRect& b)
 {
     return intersection(a, b.x, b.y, b.width, b.height);
 }
+
+}  // namespace questionbox

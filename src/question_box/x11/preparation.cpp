@@ -1,10 +1,20 @@
 // The question box's preparation: all it needs before it is shown, made on a thread beside glutInit.
-#include "question_box/x11/box.h"
-#include "question_box/x11/box_libraries.h"
+#include "question_box/question_box.h"
 
+#include "question_box/x11/box.h"
+#include "question_box/x11/desktop/desktop.h"
+#include "question_box/x11/libraries/libraries.h"
+#include "question_box/x11/preparation.h"
+#include "question_box/x11/screen/screen.h"
+#include "question_box/x11/text/text.h"
+#include "question_box/x11/window/window.h"
+
+#include <cstring>
 #include <system_error>
 #include <thread>
 #include <utility>
+
+namespace questionbox {
 
 namespace {
 
@@ -48,6 +58,8 @@ PreparedBox prepare(const char* caption, const char* text)
 {
     PreparedBox prepared;
     Box& box = prepared.box;
+    box.caption = caption;
+    box.text = text;
     if (const char* missing = loadBoxLibraries()) {
         prepared.failure = "cannot load";
         prepared.detail = missing;
@@ -78,7 +90,7 @@ PreparedBox prepare(const char* caption, const char* text)
         box.scheme = desktopScheme(box);
         if (!allocateColours(box)) {
             prepared.failure = "cannot allocate colours";
-        } else if (!openWindow(box, errors, caption, text)) {
+        } else if (!openWindow(box, errors)) {
             prepared.failure = "cannot create its window";
         } else {
             watchPortal(box);
@@ -88,24 +100,13 @@ PreparedBox prepare(const char* caption, const char* text)
     return prepared;
 }
 
-}  // namespace
-
-void prepareQuestion(const char* caption, const char* text)
+// Whether the box's window was made for this question.
+bool madeFor(const Box& box, const char* caption, const char* text)
 {
-    XInitThreads();
-    // Xlib's first XOpenDisplay installs the default error handler where none
-    // is set yet. Set now, it cannot replace the handler that the box's error
-    // scope installs on the other thread while glutInit opens its connection.
-    XSetErrorHandler(nullptr);
-    auto* start = new EarlyStart;
-    try {
-        start->worker = std::thread([start, caption, text] { start->prepared = prepare(caption, text); });
-    } catch (const std::system_error&) {
-        delete start;  // askYesNo() prepares the box itself
-        return;
-    }
-    early = start;
+    return box.window != None && std::strcmp(box.caption, caption) == 0 && std::strcmp(box.text, text) == 0;
 }
+
+}  // namespace
 
 PreparedBox takePreparedBox(const char* caption, const char* text)
 {
@@ -120,9 +121,30 @@ PreparedBox takePreparedBox(const char* caption, const char* text)
     if (prepared.failure == nullptr && !madeFor(box, caption, text)) {
         XErrorScope errors(box.display);
         closeWindow(box);
-        if (!openWindow(box, errors, caption, text)) {
+        box.caption = caption;
+        box.text = text;
+        if (!openWindow(box, errors)) {
             prepared.failure = "cannot create its window";
         }
     }
     return prepared;
+}
+
+}  // namespace questionbox
+
+void prepareQuestion(const char* caption, const char* text)
+{
+    XInitThreads();
+    // Xlib's first XOpenDisplay installs the default error handler where none
+    // is set yet. Set now, it cannot replace the handler that the box's error
+    // scope installs on the other thread while glutInit opens its connection.
+    XSetErrorHandler(nullptr);
+    auto* start = new questionbox::EarlyStart;
+    try {
+        start->worker = std::thread([start, caption, text] { start->prepared = questionbox::prepare(caption, text); });
+    } catch (const std::system_error&) {
+        delete start;  // askYesNo() prepares the box itself
+        return;
+    }
+    questionbox::early = start;
 }

@@ -1,12 +1,18 @@
 // The Yes/No question on X11, a small modal dialog drawn with Xlib and Xft: it opens, waits for the answer, closes.
 #include "question_box/question_box.h"
 
-#include "question_box/x11/accessibility.h"
+#include "question_box/x11/accessibility/accessibility.h"
 #include "question_box/x11/box.h"
-#include "question_box/x11/key_answers.h"
+#include "question_box/x11/desktop/desktop.h"
+#include "question_box/x11/input/input.h"
+#include "question_box/x11/preparation.h"
+#include "question_box/x11/screen/screen.h"
+#include "question_box/x11/window/window.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+
+namespace questionbox {
 
 namespace {
 
@@ -97,14 +103,23 @@ bool closeRequested(const Box& box, const XClientMessageEvent& message)
            static_cast<Atom>(message.data.l[0]) == box.closeRequest.deleteWindow;
 }
 
-// What the event answers; stale is set where the box must be drawn again.
-Answer handle(Box& box, XEvent& event, bool& stale)
+// What the events taken so far ask of the box, done once none is left to
+// take.
+struct Pending {
+    bool redraw = false;           // the box's own state changed: its focus, a press, an Expose
+    Change change = Change::none;  // the desktop changed
+};
+
+// What the event answers; pending notes what the box must do for it.
+Answer handle(Box& box, XEvent& event, Pending& pending)
 {
     // Events of other windows tell of the desktop: its screens, its scale
-    // and its looks, and of the portal's appearance.
+    // and its looks, and of the portal's appearance. Each watcher takes only
+    // its own, and updates the box's state; what changed is done at once
+    // below, after the events queued.
     if (event.xany.window != box.window) {
-        if (!followScreens(box, event) && !followScale(box, event)) {
-            followPortal(box, event);
+        if (!followScale(box, event)) {
+            pending.change = pending.change | followScreens(box, event) | followPortal(box, event);
         }
         return Answer::pending;
     }
@@ -170,34 +185,41 @@ Answer handle(Box& box, XEvent& event, bool& stale)
     default:
         break;
     }
-    stale = stale || redraw;
+    pending.redraw = pending.redraw || redraw;
     return answer;
 }
 
 // Whatever the events asked for is done once none is left to take: a key
 // behind a flood of Exposes is not kept waiting on drawings, and of a burst
-// of scale changes only the last is laid out. Xlib reads what the server has
-// sent meanwhile without waiting for more.
-void settle(Box& box, bool& stale)
+// of changes of the scale, the looks or the screens only the last is read
+// and laid out. Xlib reads what the server has sent meanwhile without
+// waiting for more. A box laid out again goes through the steps of its
+// preparation: laid out for its monitor's work area, then placed there.
+void settle(Box& box, Pending& pending)
 {
     if (XEventsQueued(box.display, QueuedAfterReading) != 0) {
         return;
     }
-    if (followScaleChange(box)) {
-        stale = true;
+    const Change change = pending.change | followScaleChange(box);
+    if (change == Change::refit) {
+        layOutForMonitor(box);
+        moveIntoPlace(box);
     }
-    if (stale) {
+    if (pending.redraw || change != Change::none) {
         drawBox(box);
-        stale = false;
     }
+    pending = Pending{};
 }
 
 }  // namespace
+
+}  // namespace questionbox
 
 // Everything a protocol error could hit, closing included, runs inside the
 // connection's error scope.
 bool askYesNo(const char* caption, const char* text)
 {
+    using namespace questionbox;
     PreparedBox prepared = takePreparedBox(caption, text);
     Box& box = prepared.box;
     if (box.display == nullptr) {
@@ -219,9 +241,9 @@ bool askYesNo(const char* caption, const char* text)
             XSetInputFocus(box.display, box.window, RevertToParent, CurrentTime);
         }
         drawBox(box);
-        openAccessibility(caption, text);
+        openAccessibility();
         answer = Answer::pending;
-        bool stale = false;  // the box must be drawn again
+        Pending pending;
         while (answer == Answer::pending) {
             const int clicked = waitForInput(box);
             if (clicked >= 0) {
@@ -230,10 +252,10 @@ bool askYesNo(const char* caption, const char* text)
             }
             XEvent event;
             XNextEvent(box.display, &event);
-            answer = handle(box, event, stale);
+            answer = handle(box, event, pending);
             announceFocus(box);
             if (answer == Answer::pending) {
-                settle(box, stale);
+                settle(box, pending);
             }
         }
         closeAccessibility(box);

@@ -1,0 +1,37 @@
+# The question box's sources, beside them; cmake/x11.cmake builds them into
+# vantrelle_x11_question_box. README.md here says what each part holds.
+set(vantrelle_question_box_sources
+    ${CMAKE_CURRENT_LIST_DIR}/question_box.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/preparation.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/accessibility/accessibility.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/accessibility/check.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/accessibility/objects.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/accessibility/replies.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/accessibility/toolkit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/desktop/look.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/desktop/portal.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/desktop/portal_watch.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/desktop/scale.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/desktop/settings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/desktop/theme.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/desktop/xft_resources.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/desktop/xsettings_wire.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/input/keys.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/libraries/libraries.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screen/monitor.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screen/placement.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screen/published_work_area.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screen/screen_changes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screen/work_area.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text/desktop_font.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text/fonts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text/labels.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text/language.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window/colours.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window/draw.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window/layout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window/smooth_icon.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window/window.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window/wm_hints.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window/x_errors.cpp
+)
