@@ -2,7 +2,9 @@
 #include "accessibility_session.h"
 
 #include <dbus/dbus.h>
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -207,6 +209,32 @@ ProbeResult probe(const std::vector<std::string>& environment, const std::vector
     return {ok, ok ? program.out() : program.out() + program.err()};
 }
 
+namespace {
+
+// Whether a process named orca runs for this user, as Orca itself asks
+// before it starts (and refuses to).
+bool orcaRunsForThisUser()
+{
+    DIR* processes = opendir("/proc");
+    if (processes == nullptr) {
+        return false;
+    }
+    bool found = false;
+    while (const dirent* entry = readdir(processes)) {
+        const std::string dir = std::string("/proc/") + entry->d_name;
+        struct stat owner {};
+        if (entry->d_name[0] >= '1' && entry->d_name[0] <= '9' && stat(dir.c_str(), &owner) == 0 &&
+            owner.st_uid == getuid() && readFile(dir + "/comm") == "orca\n") {
+            found = true;
+            break;
+        }
+    }
+    closedir(processes);
+    return found;
+}
+
+}  // namespace
+
 std::unique_ptr<Program> startWatcher(const XServer& server, const std::vector<std::string>& environment)
 {
     auto watcher = std::make_unique<Program>(std::vector<std::string>{python, probeScript, "watch"}, environment);
@@ -252,11 +280,15 @@ ScreenReader::ScreenReader(const XServer& server, const SessionBus& session)
         return;
     }
     environment.push_back("SPEECHD_ADDRESS=unix_socket:" + socket);
+    if (orcaRunsForThisUser()) {
+        unavailable_ = "another Orca runs for this user, and Orca runs once a user";
+        return;
+    }
     orca_ = std::make_unique<Program>(std::vector<std::string>{"orca", "--user-prefs", makeDir(home_ + "/orca")},
                                       environment);
     // Orca says so once it reads the desktop.
     if (!waitFor(server.display(), 60s, [&] { return speech().find("Screen reader on") != std::string::npos; })) {
-        failure_ = "Orca did not start: " + orca_->err() + speech();
+        failure_ = "Orca did not start: " + orca_->out() + orca_->err() + speech();
     }
 }
 

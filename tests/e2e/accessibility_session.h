@@ -85,6 +85,9 @@ class ScreenReader {
 public:
     ScreenReader(const XServer& server, const SessionBus& session);
     const std::string& failure() const { return failure_; }
+    // Orca runs once for each user: where another of this user's runs (a
+    // developer's own screen reader), why this one cannot; empty otherwise.
+    const std::string& unavailable() const { return unavailable_; }
     // Everything spoken so far, a line each utterance.
     std::string speech() const;
 
@@ -94,4 +97,5 @@ private:
     std::unique_ptr<Program> dispatcher_;
     std::unique_ptr<Program> orca_;
     std::string failure_;
+    std::string unavailable_;
 };

@@ -358,6 +358,9 @@ TEST_F(Accessibility, OrcaReadsTheBoxAsItComesAndEachButtonTabReaches)
 {
     startAccessibilityBus();
     const ScreenReader orca(*server, *session);
+    if (!orca.unavailable().empty()) {
+        GTEST_SKIP() << orca.unavailable();
+    }
     ASSERT_EQ(orca.failure(), "");
     const auto spoken = [&](const std::string& words, size_t from) {
         return waitFor(d, 20s, [&] { return orca.speech().find(words, from) != std::string::npos; });
