@@ -111,7 +111,9 @@ protected:
         EXPECT_NE(std::find(state.begin(), state.end(), fullScreen), state.end())
             << "the compositor does not show the window full screen";
         EXPECT_EQ(waitForTriangle(screen, output, 10s), "");
-        EXPECT_TRUE(questionButtonFaces(Capture(screen, output)).empty()) << "something of the question is left";
+        // weston fades a closed window out over a few frames.
+        EXPECT_TRUE(waitFor(d, 10s, [&] { return questionButtonFaces(Capture(screen, output)).empty(); }))
+            << "something of the question is left";
         EXPECT_EQ(currentMode(d), desktopMode);
         EXPECT_TRUE(canGrabKeyboardAndPointer(d)) << "the program holds the keyboard or the pointer";
         EXPECT_TRUE(server->running()) << "the compositor went away";
