@@ -42,11 +42,6 @@ constexpr int keyCount = BoxPortal::keyCount;
 constexpr const char* keyNames[keyCount] = {"color-scheme", "contrast"};
 constexpr dbus_uint32_t largestValue[keyCount] = {2, 1};
 
-bool nonEmpty(const char* value)
-{
-    return value != nullptr && value[0] != '\0';
-}
-
 // A value of the interface's type, unsigned, in its range: Read wraps it in
 // a variant inside a variant, SettingChanged and ReadOne in one. Anything
 // else another client sends is left unread.

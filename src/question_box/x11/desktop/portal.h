@@ -11,6 +11,12 @@
 
 namespace questionbox {
 
+// A name or address the bus gave: there, and not empty.
+inline bool nonEmpty(const char* value)
+{
+    return value != nullptr && value[0] != '\0';
+}
+
 class BoxPortal {
 public:
     // The two settings asked, by their index: color-scheme, then contrast.

@@ -15,15 +15,6 @@
 
 namespace questionbox {
 
-namespace {
-
-bool nonEmpty(const char* value)
-{
-    return value != nullptr && value[0] != '\0';
-}
-
-}  // namespace
-
 // The window is the box's own, unmapped, for events that only the box's
 // connection gets: an event sent to it with no mask goes to its maker.
 bool BoxPortal::watch(Display* display, int screen)
